@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include "pc/virtual_time.h"
+
+namespace host {
+
+// Where the frames go and where keys come from: a window, or nothing.
+class Front {
+  public:
+    virtual ~Front() = default;
+    // The picture of a finished frame: 320 × rows indices and the 6-bit DAC.
+    virtual void present(const uint8_t* pixels, uint32_t rows, const uint8_t* dac768) = 0;
+    // Holds the show back until the host has caught up with virtual time now.
+    virtual void pace(pc::Time now) = 0;
+    // Host key events as set-1 scan-code bytes; false once the user closed the window.
+    virtual bool pollKeys(void (*deliver)(void* context, uint8_t byte), void* context) = 0;
+};
+
+} // namespace host

@@ -1,0 +1,108 @@
+#include "host/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+bool parseNumber(const std::string& text, uint64_t max, uint64_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || v > max) return false;
+    out = v;
+    return true;
+}
+
+// "N:REST" with N a frame number from 1.
+bool splitFrame(const std::string& value, uint64_t& frame, std::string& rest) {
+    const size_t colon = value.find(':');
+    if (colon == std::string::npos) return false;
+    if (!parseNumber(value.substr(0, colon), UINT32_MAX, frame) || frame == 0) return false;
+    rest = value.substr(colon + 1);
+    return true;
+}
+
+bool parseKeyByte(const std::string& text, uint8_t& byte) {
+    if (text == "esc") {
+        byte = 0x01;
+        return true;
+    }
+    if (text == "esc-release") {
+        byte = 0x81;
+        return true;
+    }
+    uint64_t v = 0;
+    if (!parseNumber(text, 0xFF, v)) return false;
+    byte = static_cast<uint8_t>(v);
+    return true;
+}
+
+} // namespace
+
+const char* usageText() {
+    return "usage: sarvok [--headless] [--screenshot N:FILE.png]... [--key N:BYTE]...\n"
+           "              [--stop-after N] [--trace FILE] [--wav FILE] [--no-sound]\n"
+           "              [--gus-port 0x200..0x280]\n";
+}
+
+ParseResult parseOptions(int argc, const char* const* argv) {
+    Options o;
+    auto bad = [](const std::string& message) { return ParseResult{std::nullopt, message}; };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto needValue = [&](std::string& value) {
+            if (i + 1 >= argc) return false;
+            value = argv[++i];
+            return true;
+        };
+        std::string value;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--no-sound") {
+            o.noSound = true;
+        } else if (arg == "-h" || arg == "--help") {
+            o.help = true;
+        } else if (arg == "--screenshot") {
+            ScreenshotRequest s;
+            if (!needValue(value) || !splitFrame(value, s.frame, s.path) ||
+                s.path.empty())
+                return bad("--screenshot expects N:FILE.png with a frame number N from 1");
+            o.screenshots.push_back(s);
+        } else if (arg == "--key") {
+            KeyRequest k;
+            std::string byteText;
+            if (!needValue(value) || !splitFrame(value, k.frame, byteText) ||
+                !parseKeyByte(byteText, k.byte))
+                return bad("--key expects N:BYTE with a frame number N from 1 and a scan-code "
+                           "byte 0..0xFF, esc or esc-release");
+            o.keys.push_back(k);
+        } else if (arg == "--stop-after") {
+            uint64_t n = 0;
+            if (!needValue(value) || !parseNumber(value, UINT32_MAX, n) || n == 0)
+                return bad("--stop-after expects a frame number N from 1");
+            o.stopAfter = n;
+        } else if (arg == "--trace") {
+            if (!needValue(value) || value.empty()) return bad("--trace expects FILE");
+            o.tracePath = value;
+        } else if (arg == "--wav") {
+            if (!needValue(value) || value.empty()) return bad("--wav expects FILE");
+            o.wavPath = value;
+        } else if (arg == "--gus-port") {
+            uint64_t port = 0;
+            if (!needValue(value) || !parseNumber(value, 0xFFFF, port) || port < 0x200 ||
+                port > 0x280 || (port & 0xF) != 0)
+                return bad("--gus-port expects one of 0x200, 0x210, ... 0x280");
+            o.gusPort = static_cast<uint16_t>(port);
+        } else {
+            return bad("unknown option " + arg);
+        }
+    }
+    return ParseResult{o, ""};
+}
+
+} // namespace host

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct ScreenshotRequest {
+    uint64_t frame;
+    std::string path;
+};
+
+struct KeyRequest {
+    uint64_t frame;
+    uint8_t byte;
+};
+
+struct Options {
+    bool headless = false;
+    std::vector<ScreenshotRequest> screenshots;
+    std::vector<KeyRequest> keys;
+    std::optional<uint64_t> stopAfter;
+    std::string tracePath;
+    std::string wavPath;
+    bool noSound = false;
+    uint16_t gusPort = 0x220;
+    bool help = false;
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error; // one line naming the option and the expected form
+};
+
+ParseResult parseOptions(int argc, const char* const* argv);
+const char* usageText();
+
+} // namespace host

@@ -1,0 +1,64 @@
+#include "pc/machine.h"
+
+namespace pc {
+
+Machine::Machine(const MachineConfig& config)
+    : timer_(clock_), keyboard_(*this), vga_(clock_, *this), bios_(memory_, ports_, vga_),
+      dos_(memory_, config.console, config.dosDirectory), extender_(*this),
+      frames_(config.frames), trace_(config.trace) {
+    ports_.attach(InterruptController::kCommandPort, 2, &pic_);
+    ports_.attach(IntervalTimer::kCounter0Port, 1, &timer_);
+    ports_.attach(IntervalTimer::kCommandPort, 1, &timer_);
+    ports_.attach(KeyboardController::kDataPort, 1, &keyboard_);
+    ports_.attach(KeyboardController::kStatusPort, 1, &keyboard_);
+    ports_.attach(0x3C0, 0x20, &vga_);
+    if (config.gusBase) {
+        gf1_ = std::make_unique<Gf1>(clock_, *config.gusBase, config.audio);
+        gf1_->attach(ports_);
+    }
+}
+
+void Machine::setInterruptFlag(bool enabled) {
+    interruptFlag_ = enabled;
+    if (enabled) deliverInterrupts();
+}
+
+void Machine::raiseIrq(int irq) {
+    pic_.request(irq);
+    deliverInterrupts();
+}
+
+void Machine::deliverInterrupts() {
+    if (delivering_ || (!interruptFlag_ && !waiting_)) return;
+    delivering_ = true;
+    for (int irq = pic_.acknowledge(); irq >= 0; irq = pic_.acknowledge()) {
+        const InterruptHandler handler = extender_.interruptVector(irq);
+        if (handler.entry) handler.entry(handler.context);
+        keyboard_.pump();
+    }
+    delivering_ = false;
+}
+
+void Machine::spinUntil(Time t) {
+    waiting_ = true;
+    while (timer_.nextTick() <= t) {
+        clock_.now = timer_.nextTick();
+        timer_.tickDone();
+        raiseIrq(0);
+    }
+    clock_.now = t;
+    waiting_ = false;
+}
+
+void Machine::retraceSeen() {
+    waiting_ = true;
+    if (frames_) frames_->onFrame();
+    deliverInterrupts();
+    waiting_ = false;
+    if (stopRequested_) {
+        stopRequested_ = false;
+        throw StopRequested{};
+    }
+}
+
+} // namespace pc

@@ -1,0 +1,77 @@
+#pragma once
+#include <array>
+#include "pc/clock.h"
+#include "pc/port_bus.h"
+#include "pc/wait_host.h"
+
+namespace pc {
+
+// The VGA as far as a mode-13h program uses it: Miscellaneous Output, the
+// sequencer, the CRT controller with its lock bit, input status 1, the DAC.
+// Timing follows from the programmed registers; the retrace bit from the clock.
+class Vga : public PortDevice {
+  public:
+    static constexpr uint16_t kMiscWrite = 0x3C2;
+    static constexpr uint16_t kMiscRead = 0x3CC;
+    static constexpr uint16_t kSequencerIndex = 0x3C4;
+    static constexpr uint16_t kSequencerData = 0x3C5;
+    static constexpr uint16_t kDacReadIndex = 0x3C7;
+    static constexpr uint16_t kDacWriteIndex = 0x3C8;
+    static constexpr uint16_t kDacData = 0x3C9;
+    static constexpr uint16_t kCrtcIndex = 0x3D4;
+    static constexpr uint16_t kCrtcData = 0x3D5;
+    static constexpr uint16_t kInputStatus1 = 0x3DA;
+    static constexpr uint8_t kRetraceBit = 0x08;
+
+    struct Timing {
+        uint32_t dotClockHz;
+        uint32_t dotsPerLine;
+        uint32_t totalLines;
+        uint32_t retraceStart; // first scan line with the retrace bit set
+        uint32_t retraceEnd;   // first scan line after it
+        uint32_t displayedRows;
+        Time framePeriod() const { return unitsFor(totalLines, dotsPerLine, dotClockHz); }
+    };
+
+    Vga(const Clock& clock, WaitHost& host);
+
+    // What the BIOS mode set does to the registers: 0x13 or 0x03.
+    void setMode(uint8_t mode);
+    bool graphicsMode() const { return mode_ == 0x13; }
+    const Timing& timing() const { return timing_; }
+    const std::array<uint8_t, 768>& dac() const { return dac_; }
+    uint8_t crtc(uint8_t index) const { return crtc_[index]; }
+    uint8_t sequencer(uint8_t index) const { return sequencer_[index]; }
+    uint8_t misc() const { return misc_; }
+    bool inRetrace(Time t) const;
+
+    uint8_t in8(uint16_t port) override;
+    void out8(uint16_t port, uint8_t value) override;
+
+  private:
+    uint64_t lineAt(Time t) const; // scan lines since the timing origin
+    Time lineStart(uint64_t line) const;
+    Time nextRetraceChange(Time t) const;
+    void retime();
+    uint8_t readStatus();
+    void writeCrtc(uint8_t index, uint8_t value);
+
+    const Clock& clock_;
+    WaitHost& host_;
+    uint8_t mode_ = 0x03;
+    uint8_t misc_ = 0;
+    uint8_t sequencerIndex_ = 0;
+    std::array<uint8_t, 5> sequencer_{};
+    uint8_t crtcIndex_ = 0;
+    std::array<uint8_t, 0x19> crtc_{};
+    std::array<uint8_t, 768> dac_{};
+    uint16_t dacWrite_ = 0; // component position: colour × 3 + component
+    uint16_t dacRead_ = 0;
+    Timing timing_{};
+    Time origin_ = 0;
+    bool lastStatusValid_ = false;
+    bool lastStatusRetrace_ = false;
+    Time lastStatusTime_ = 0;
+};
+
+} // namespace pc

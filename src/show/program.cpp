@@ -1,0 +1,88 @@
+#include "show/program.h"
+
+#include <cstring>
+#include "pc/linear_memory.h"
+
+namespace show {
+
+namespace {
+
+constexpr uint16_t kKeyboardData = 0x60;
+constexpr uint8_t kEscapeMake = 0x01;
+constexpr uint16_t kDacWriteIndex = 0x3C8;
+constexpr uint16_t kDacData = 0x3C9;
+
+} // namespace
+
+Program::Program(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& memory)
+    : ext_(extender, ports, memory), graphicsSelector_(ext_.allocateSelector()),
+      keyboardHook_(ext_), displayMode_(ext_, graphicsSelector_) {}
+
+void Program::main() {
+    startUp();
+    try {
+        openingScene();
+        changeOfScene();
+        reportScene();
+    } catch (const pc::StopRequested&) {
+        ext_.trace("stopped");
+    }
+    shutDown();
+}
+
+void Program::startUp() {
+    ext_.enableInterrupts();
+    ext_.setSelectorBase(graphicsSelector_, pc::LinearMemory::kVgaWindow);
+    keyboardHook_.installKeyboardHook();
+    displayMode_.setDisplayMode();
+}
+
+bool Program::escapeHeld() { return ext_.inb(kKeyboardData) == kEscapeMake; }
+
+void Program::openingScene() {
+    for (;;) {
+        displayMode_.waitVerticalRetrace();
+        if (openingEndFlag_ == 1) {
+            ext_.trace("opening_end", {{"by", "flag"}});
+            return;
+        }
+        if (escapeHeld()) {
+            ext_.trace("opening_end", {{"by", "esc"}});
+            return;
+        }
+    }
+}
+
+void Program::changeOfScene() {
+    uint8_t* screen = ext_.pointer(graphicsSelector_);
+    const uint32_t zero = 0;
+    for (uint32_t offset = 0; offset < display::kScreenBytes; offset += 4)
+        std::memcpy(screen + offset, &zero, 4);
+    ext_.outb(kDacWriteIndex, 0);
+    for (int i = 0; i < 768; ++i) ext_.outb(kDacData, 0);
+    ext_.trace("scene_change");
+}
+
+void Program::reportScene() {
+    for (;;) {
+        displayMode_.waitVerticalRetrace();
+        if (runLevel_ == 0) {
+            ext_.trace("report_end", {{"by", "run_level"}});
+            return;
+        }
+        if (escapeHeld()) {
+            ext_.trace("report_end", {{"by", "esc"}});
+            return;
+        }
+    }
+}
+
+void Program::shutDown() {
+    keyboardHook_.removeKeyboardHook();
+    RealModeCall regs{};
+    regs.eax = 0x0003;
+    ext_.realModeInterrupt(0x10, regs);
+    ext_.exit();
+}
+
+} // namespace show

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include "display/display_mode.h"
+#include "show/extender_services.h"
+#include "show/keyboard_hook.h"
+
+namespace show {
+
+// The loaded program: every record and table of the show, created once.
+class Program {
+  public:
+    Program(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& memory);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // The main routine: start-up, both scenes, shutdown. Ends through the
+    // extender's exit and never returns.
+    [[noreturn]] void main();
+
+    KeyboardHook& keyboardHook() { return keyboardHook_; }
+    display::DisplayMode& displayMode() { return displayMode_; }
+    uint16_t graphicsSelector() const { return graphicsSelector_; }
+
+  private:
+    void startUp();
+    void openingScene();
+    void changeOfScene();
+    void reportScene();
+    [[noreturn]] void shutDown();
+    bool escapeHeld();
+
+    ExtenderServices ext_;
+    uint16_t graphicsSelector_;
+    KeyboardHook keyboardHook_;
+    display::DisplayMode displayMode_;
+    uint8_t openingEndFlag_ = 0;
+    uint8_t runLevel_ = 128;
+};
+
+} // namespace show
