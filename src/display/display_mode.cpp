@@ -1,6 +1,7 @@
 #include "display/display_mode.h"
 
 #include <cstring>
+
 #include "display/startup_palette.h"
 
 namespace display {
@@ -37,11 +38,14 @@ void DisplayMode::setDisplayMode() {
     // 16,320 four-byte stores.
     uint8_t* screen = ext_.pointer(graphicsSelector_);
     const uint32_t zero = 0;
-    for (uint32_t offset = 0; offset < kScreenBytes; offset += 4) std::memcpy(screen + offset, &zero, 4);
+    for (uint32_t offset = 0; offset < kScreenBytes; offset += 4)
+        std::memcpy(screen + offset, &zero, 4);
 
     ext_.outb(kDacWriteIndex, 0);
-    for (uint8_t component : StartupPalette) ext_.outb(kDacData, component);
-    for (uint32_t i = sizeof StartupPalette; i < 768; ++i) ext_.outb(kDacData, 0);
+    for (uint8_t component : StartupPalette)
+        ext_.outb(kDacData, component);
+    for (uint32_t i = sizeof StartupPalette; i < 768; ++i)
+        ext_.outb(kDacData, 0);
 }
 
 void DisplayMode::waitVerticalRetrace() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+
 #include "pc/virtual_time.h"
 
 namespace host {

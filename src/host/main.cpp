@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+
 #include "host/options.h"
 #include "host/show_runner.h"
 

@@ -69,8 +69,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             o.help = true;
         } else if (arg == "--screenshot") {
             ScreenshotRequest s;
-            if (!needValue(value) || !splitFrame(value, s.frame, s.path) ||
-                s.path.empty())
+            if (!needValue(value) || !splitFrame(value, s.frame, s.path) || s.path.empty())
                 return bad("--screenshot expects N:FILE.png with a frame number N from 1");
             o.screenshots.push_back(s);
         } else if (arg == "--key") {

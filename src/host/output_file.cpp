@@ -14,7 +14,9 @@ bool canWrite(const std::string& path, std::string& why) {
         return false;
     }
     const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string dir = slash == std::string::npos ? "."
+                            : slash == 0               ? "/"
+                                                       : path.substr(0, slash);
     if (access(dir.c_str(), W_OK) == 0) return true;
     why = path + ": cannot create the file (" + dir + ": " + std::strerror(errno) + ")";
     return false;

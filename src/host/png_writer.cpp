@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <png.h>
+
 #include "host/output_file.h"
 
 namespace host {

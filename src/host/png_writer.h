@@ -8,6 +8,8 @@ namespace host {
 bool writeIndexedPng(const std::string& path, const uint8_t* pixels, uint32_t width,
                      uint32_t height, const uint8_t* dac768, std::string& why);
 
-inline uint8_t dacTo8Bit(uint8_t v) { return static_cast<uint8_t>((v * 255 + 31) / 63); }
+inline uint8_t dacTo8Bit(uint8_t v) {
+    return static_cast<uint8_t>((v * 255 + 31) / 63);
+}
 
 } // namespace host

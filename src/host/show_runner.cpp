@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+
 #include "display/display_mode.h"
 #include "host/output_file.h"
 #include "host/png_writer.h"
@@ -9,8 +10,7 @@
 namespace host {
 
 ShowRunner::ShowRunner(const Options& options, Front* front, pc::AudioSink* liveAudio)
-    : options_(options), front_(front), liveAudio_(liveAudio), keys_(options.keys),
-      trace_(frame_) {
+    : options_(options), front_(front), liveAudio_(liveAudio), keys_(options.keys), trace_(frame_) {
     std::stable_sort(keys_.begin(), keys_.end(),
                      [](const KeyRequest& a, const KeyRequest& b) { return a.frame < b.frame; });
     pc::MachineConfig config;
@@ -47,8 +47,8 @@ int ShowRunner::run(std::string& why) {
     if (failure_.empty()) {
         for (const ScreenshotRequest& s : options_.screenshots)
             if (s.frame > frame_) {
-                failure_ = "--screenshot " + std::to_string(s.frame) + ": the show ended after frame " +
-                           std::to_string(frame_);
+                failure_ = "--screenshot " + std::to_string(s.frame) +
+                           ": the show ended after frame " + std::to_string(frame_);
                 break;
             }
     }
@@ -70,7 +70,8 @@ void ShowRunner::capture(uint64_t frame) {
     for (const ScreenshotRequest& s : options_.screenshots) {
         std::string why;
         if (s.frame == frame &&
-            !writeIndexedPng(s.path, pixels, display::kScreenWidth, display::kScreenRows, dac, why) &&
+            !writeIndexedPng(s.path, pixels, display::kScreenWidth, display::kScreenRows, dac,
+                             why) &&
             failure_.empty())
             failure_ = why;
     }

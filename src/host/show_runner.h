@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+
 #include "host/front.h"
 #include "host/options.h"
 #include "host/trace_writer.h"

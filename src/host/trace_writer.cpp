@@ -10,9 +10,12 @@ void writeJsonString(std::FILE* f, const char* s) {
     std::fputc('"', f);
     for (; *s; ++s) {
         const unsigned char c = static_cast<unsigned char>(*s);
-        if (c == '"' || c == '\\') std::fprintf(f, "\\%c", c);
-        else if (c < 0x20) std::fprintf(f, "\\u%04x", c);
-        else std::fputc(c, f);
+        if (c == '"' || c == '\\')
+            std::fprintf(f, "\\%c", c);
+        else if (c < 0x20)
+            std::fprintf(f, "\\u%04x", c);
+        else
+            std::fputc(c, f);
     }
     std::fputc('"', f);
 }
@@ -38,8 +41,10 @@ void TraceWriter::event(const char* name, const pc::TraceField* fields, size_t c
         std::fputc(',', file_);
         writeJsonString(file_, fields[i].key);
         std::fputc(':', file_);
-        if (fields[i].text) writeJsonString(file_, fields[i].text);
-        else std::fprintf(file_, "%" PRId64, fields[i].number);
+        if (fields[i].text)
+            writeJsonString(file_, fields[i].text);
+        else
+            std::fprintf(file_, "%" PRId64, fields[i].number);
     }
     std::fputs("}\n", file_);
     std::fflush(file_);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
 #include "pc/sinks.h"
 
 namespace host {

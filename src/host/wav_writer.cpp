@@ -1,6 +1,7 @@
 #include "host/wav_writer.h"
 
 #include <cstdint>
+
 #include "host/output_file.h"
 
 namespace host {
@@ -8,7 +9,8 @@ namespace host {
 namespace {
 
 void put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 void put16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
@@ -16,9 +18,10 @@ void put16(uint8_t* p, uint16_t v) {
 }
 
 void header(uint8_t (&h)[44], uint32_t dataBytes) {
-    const uint8_t text[] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                            'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0};
-    for (size_t i = 0; i < sizeof text; ++i) h[i] = text[i];
+    const uint8_t text[] = {'R', 'I', 'F', 'F', 0,  0, 0, 0, 'W', 'A', 'V', 'E',
+                            'f', 'm', 't', ' ', 16, 0, 0, 0, 1,   0,   2,   0};
+    for (size_t i = 0; i < sizeof text; ++i)
+        h[i] = text[i];
     put32(h + 4, 36 + dataBytes);
     put32(h + 24, 44100);
     put32(h + 28, 44100 * 4);
@@ -73,7 +76,8 @@ bool WavWriter::finish(std::string& why) {
     const uint64_t bytes = frames_ * 4;
     uint8_t h[44];
     header(h, static_cast<uint32_t>(bytes));
-    if (!failed_) failed_ = std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h, 1, 44, file_) != 44;
+    if (!failed_)
+        failed_ = std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h, 1, 44, file_) != 44;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     if (failed_ || !closed || bytes > UINT32_MAX - 36) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+
 #include "pc/sinks.h"
 
 namespace host {

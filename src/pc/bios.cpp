@@ -1,6 +1,7 @@
 #include "pc/bios.h"
 
 #include <cstring>
+
 #include "pc/interrupt_controller.h"
 #include "pc/keyboard_controller.h"
 
@@ -15,7 +16,8 @@ void Bios::interrupt10(RealModeCall& regs) {
     if (vga_.graphicsMode()) {
         std::memset(memory_.at(LinearMemory::kVgaWindow), 0, LinearMemory::kVgaWindowSize);
     } else {
-        for (uint32_t cell = 0; cell < 80 * 25; ++cell) memory_.write16(0xB8000 + cell * 2, 0x0720);
+        for (uint32_t cell = 0; cell < 80 * 25; ++cell)
+            memory_.write16(0xB8000 + cell * 2, 0x0720);
     }
 }
 

@@ -42,19 +42,32 @@ std::FILE* Dos::file(uint16_t handle) const {
 void Dos::interrupt21(RealModeCall& regs) {
     regs.setCarry(false);
     switch (regs.ah()) {
-    case 0x09: print(regs); break;
-    case 0x3D: open(regs); break;
-    case 0x3E: close(regs); break;
-    case 0x3F: read(regs); break;
-    case 0x42: seek(regs); break;
-    default: fail(regs, kInvalidFunction); break;
+    case 0x09:
+        print(regs);
+        break;
+    case 0x3D:
+        open(regs);
+        break;
+    case 0x3E:
+        close(regs);
+        break;
+    case 0x3F:
+        read(regs);
+        break;
+    case 0x42:
+        seek(regs);
+        break;
+    default:
+        fail(regs, kInvalidFunction);
+        break;
     }
 }
 
 void Dos::print(RealModeCall& regs) {
     const uint32_t start = linearOf(regs.ds, regs.dx());
     uint32_t end = start;
-    while (end < LinearMemory::kSize && *memory_.at(end) != '$') ++end;
+    while (end < LinearMemory::kSize && *memory_.at(end) != '$')
+        ++end;
     if (console_) console_->write(reinterpret_cast<const char*>(memory_.at(start)), end - start);
     regs.setAl('$');
 }
@@ -77,7 +90,8 @@ void Dos::open(RealModeCall& regs) {
         return;
     }
     size_t slot = 0;
-    while (slot < files_.size() && files_[slot]) ++slot;
+    while (slot < files_.size() && files_[slot])
+        ++slot;
     if (slot == files_.size()) {
         fail(regs, kTooManyOpenFiles);
         return;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+
 #include "pc/linear_memory.h"
 #include "pc/real_mode_call.h"
 #include "pc/sinks.h"

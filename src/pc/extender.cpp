@@ -1,6 +1,7 @@
 #include "pc/extender.h"
 
 #include <cstring>
+
 #include "pc/machine.h"
 
 namespace pc {
@@ -28,8 +29,9 @@ Extender::Extender(Machine& machine) : machine_(machine) {
 }
 
 uint16_t Extender::allocateSelector() {
-    const uint16_t index = selectorsAllocated_ < selectorBases_.size() ? selectorsAllocated_++
-                                                                        : uint16_t(selectorBases_.size() - 1);
+    const uint16_t index = selectorsAllocated_ < selectorBases_.size()
+                               ? selectorsAllocated_++
+                               : uint16_t(selectorBases_.size() - 1);
     return uint16_t(kFirstSelector + index * kSelectorStep);
 }
 
@@ -75,9 +77,13 @@ bool Extender::realModeInterrupt(uint8_t number, RealModeCall& regs) {
     return regs.carry();
 }
 
-void Extender::disableInterrupts() { machine_.setInterruptFlag(false); }
+void Extender::disableInterrupts() {
+    machine_.setInterruptFlag(false);
+}
 
-void Extender::enableInterrupts() { machine_.setInterruptFlag(true); }
+void Extender::enableInterrupts() {
+    machine_.setInterruptFlag(true);
+}
 
 void Extender::trace(const char* event, std::initializer_list<TraceField> fields) {
     if (TraceSink* sink = machine_.traceSink()) sink->event(event, fields.begin(), fields.size());

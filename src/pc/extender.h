@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+
 #include "pc/interrupt_handler.h"
 #include "pc/real_mode_call.h"
 #include "pc/sinks.h"

@@ -12,7 +12,9 @@ void Gf1::attach(PortBus& bus) {
 
 void Gf1::renderUpTo(Time) {}
 
-uint8_t Gf1::in8(uint16_t) { return 0xFF; }
+uint8_t Gf1::in8(uint16_t) {
+    return 0xFF;
+}
 
 void Gf1::out8(uint16_t, uint8_t) {}
 

@@ -20,7 +20,9 @@ void IntervalTimer::load(uint32_t divisor, bool restart) {
     nextTick_ = origin_ + Time(divisor_) * kUnitsPerTimerClock;
 }
 
-uint8_t IntervalTimer::in8(uint16_t) { return 0; }
+uint8_t IntervalTimer::in8(uint16_t) {
+    return 0;
+}
 
 void IntervalTimer::out8(uint16_t port, uint8_t value) {
     if (port == kCommandPort) {

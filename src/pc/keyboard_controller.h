@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+
 #include "pc/irq_line.h"
 #include "pc/port_bus.h"
 

@@ -4,8 +4,8 @@ namespace pc {
 
 Machine::Machine(const MachineConfig& config)
     : timer_(clock_), keyboard_(*this), vga_(clock_, *this), bios_(memory_, ports_, vga_),
-      dos_(memory_, config.console, config.dosDirectory), extender_(*this),
-      frames_(config.frames), trace_(config.trace) {
+      dos_(memory_, config.console, config.dosDirectory), extender_(*this), frames_(config.frames),
+      trace_(config.trace) {
     ports_.attach(InterruptController::kCommandPort, 2, &pic_);
     ports_.attach(IntervalTimer::kCounter0Port, 1, &timer_);
     ports_.attach(IntervalTimer::kCommandPort, 1, &timer_);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/dos.h"

@@ -12,13 +12,18 @@ void PortDevice::out16(uint16_t port, uint16_t value) {
     out8(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
 }
 
-PortBus::PortBus() { devices_.fill(nullptr); }
-
-void PortBus::attach(uint16_t first, uint16_t count, PortDevice* device) {
-    for (uint32_t p = first; p < uint32_t(first) + count && p < kPorts; ++p) devices_[p] = device;
+PortBus::PortBus() {
+    devices_.fill(nullptr);
 }
 
-void PortBus::detach(uint16_t first, uint16_t count) { attach(first, count, nullptr); }
+void PortBus::attach(uint16_t first, uint16_t count, PortDevice* device) {
+    for (uint32_t p = first; p < uint32_t(first) + count && p < kPorts; ++p)
+        devices_[p] = device;
+}
+
+void PortBus::detach(uint16_t first, uint16_t count) {
+    attach(first, count, nullptr);
+}
 
 PortDevice* PortBus::deviceAt(uint16_t port) const {
     return devices_[port & (kPorts - 1)];

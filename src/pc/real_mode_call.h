@@ -48,8 +48,12 @@ static_assert(offsetof(RealModeCall, ds) == 0x24);
 static_assert(offsetof(RealModeCall, ss) == 0x30);
 
 // Real-mode address of a linear address below 1 MB.
-inline uint16_t realModeSegment(uint32_t linear) { return static_cast<uint16_t>(linear >> 4); }
-inline uint16_t realModeOffset(uint32_t linear) { return static_cast<uint16_t>(linear & 0xF); }
+inline uint16_t realModeSegment(uint32_t linear) {
+    return static_cast<uint16_t>(linear >> 4);
+}
+inline uint16_t realModeOffset(uint32_t linear) {
+    return static_cast<uint16_t>(linear & 0xF);
+}
 inline uint32_t linearOf(uint16_t segment, uint16_t offset) {
     return (uint32_t(segment) << 4) + offset;
 }

@@ -11,24 +11,26 @@ struct ModeRegisters {
 };
 
 // The register sets the VGA BIOS programs for its 320 × 200 × 256 and 80 × 25 text modes.
-constexpr ModeRegisters kMode13{0x63,
-                                {0x03, 0x01, 0x0F, 0x00, 0x0E},
-                                {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00,
-                                 0x41, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x9C, 0x8E,
-                                 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF}};
-constexpr ModeRegisters kMode03{0x67,
-                                {0x03, 0x00, 0x03, 0x00, 0x02},
-                                {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00,
-                                 0x4F, 0x0D, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x9C, 0x8E,
-                                 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF}};
+constexpr ModeRegisters kMode13{
+    0x63, {0x03, 0x01, 0x0F, 0x00, 0x0E}, {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00,
+                                           0x41, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x9C, 0x8E,
+                                           0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF}};
+constexpr ModeRegisters kMode03{
+    0x67, {0x03, 0x00, 0x03, 0x00, 0x02}, {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00,
+                                           0x4F, 0x0D, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x9C, 0x8E,
+                                           0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF}};
 
 constexpr uint8_t kCrtcLockBit = 0x80;
 
-uint32_t bit(uint8_t value, int n, int shift) { return uint32_t((value >> n) & 1u) << shift; }
+uint32_t bit(uint8_t value, int n, int shift) {
+    return uint32_t((value >> n) & 1u) << shift;
+}
 
 } // namespace
 
-Vga::Vga(const Clock& clock, WaitHost& host) : clock_(clock), host_(host) { setMode(0x03); }
+Vga::Vga(const Clock& clock, WaitHost& host) : clock_(clock), host_(host) {
+    setMode(0x03);
+}
 
 void Vga::setMode(uint8_t mode) {
     const ModeRegisters& regs = mode == 0x13 ? kMode13 : kMode03;
@@ -50,7 +52,8 @@ void Vga::retime() {
     t.retraceStart = crtc_[0x10] | bit(overflow, 2, 8) | bit(overflow, 7, 9);
     const uint32_t endNibble = crtc_[0x11] & 0x0Fu;
     t.retraceEnd = t.retraceStart + 1;
-    while ((t.retraceEnd & 0x0Fu) != endNibble) ++t.retraceEnd;
+    while ((t.retraceEnd & 0x0Fu) != endNibble)
+        ++t.retraceEnd;
     const uint32_t displayEnd = crtc_[0x12] | bit(overflow, 1, 8) | bit(overflow, 6, 9);
     const uint32_t linesPerRow = ((crtc_[0x09] & 0x1Fu) + 1) * ((crtc_[0x09] & 0x80) ? 2u : 1u);
     t.displayedRows = (displayEnd + 1) / linesPerRow;
@@ -80,9 +83,12 @@ Time Vga::nextRetraceChange(Time t) const {
     const uint64_t frameStart = line - line % timing_.totalLines;
     const uint64_t inFrame = line - frameStart;
     uint64_t target;
-    if (inFrame < timing_.retraceStart) target = frameStart + timing_.retraceStart;
-    else if (inFrame < timing_.retraceEnd) target = frameStart + timing_.retraceEnd;
-    else target = frameStart + timing_.totalLines + timing_.retraceStart;
+    if (inFrame < timing_.retraceStart)
+        target = frameStart + timing_.retraceStart;
+    else if (inFrame < timing_.retraceEnd)
+        target = frameStart + timing_.retraceEnd;
+    else
+        target = frameStart + timing_.totalLines + timing_.retraceStart;
     return lineStart(target);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+
 #include "pc/clock.h"
 #include "pc/port_bus.h"
 #include "pc/wait_host.h"

@@ -23,11 +23,14 @@ inline Time unitsFor(uint64_t count, uint64_t perCount, uint64_t hz) {
 
 // floor(t / (perCount / hz seconds)): how many whole periods fit in t units.
 inline uint64_t periodsIn(Time t, uint64_t perCount, uint64_t hz) {
-    const uint64_t cycles = (t / kUnitsPerSecond) * hz + ((t % kUnitsPerSecond) * hz) / kUnitsPerSecond;
+    const uint64_t cycles =
+        (t / kUnitsPerSecond) * hz + ((t % kUnitsPerSecond) * hz) / kUnitsPerSecond;
     uint64_t n = cycles / perCount;
     // The two floors above can leave n one short or one over: settle it exactly.
-    while (unitsFor(n + 1, perCount, hz) <= t) ++n;
-    while (n > 0 && unitsFor(n, perCount, hz) > t) --n;
+    while (unitsFor(n + 1, perCount, hz) <= t)
+        ++n;
+    while (n > 0 && unitsFor(n, perCount, hz) > t)
+        --n;
     return n;
 }
 

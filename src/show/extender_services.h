@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+
 #include "pc/extender.h"
 #include "pc/linear_memory.h"
 #include "pc/port_bus.h"

@@ -15,7 +15,9 @@ constexpr uint8_t kAlt = 0x38;
 
 } // namespace
 
-void KeyboardHook::interruptEntry(void* self) { static_cast<KeyboardHook*>(self)->keyboardInterrupt(); }
+void KeyboardHook::interruptEntry(void* self) {
+    static_cast<KeyboardHook*>(self)->keyboardInterrupt();
+}
 
 void KeyboardHook::installKeyboardHook() {
     state_.oldHandler = ext_.interruptVector(kIrq);
@@ -51,14 +53,17 @@ void KeyboardHook::keyboardInterrupt() {
 uint16_t KeyboardHook::waitForKey() {
     // Spinning on the display status lets the machine's time, and with it the
     // keyboard's interrupts, move on.
-    while (!state_.keyReady) ext_.inb(kInputStatus);
+    while (!state_.keyReady)
+        ext_.inb(kInputStatus);
     state_.keyReady = 0;
     return static_cast<uint16_t>(state_.lastKey | (state_.lastModifiers << 8));
 }
 
 void KeyboardHook::clearKeyboardState() {
-    for (uint8_t& k : state_.keyDown) k = 0;
-    for (uint8_t& k : state_.keyPressed) k = 0;
+    for (uint8_t& k : state_.keyDown)
+        k = 0;
+    for (uint8_t& k : state_.keyPressed)
+        k = 0;
     state_.lastModifiers = 0;
     state_.keyReady = 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+
 #include "show/extender_services.h"
 
 namespace show {

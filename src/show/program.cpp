@@ -1,6 +1,7 @@
 #include "show/program.h"
 
 #include <cstring>
+
 #include "pc/linear_memory.h"
 
 namespace show {
@@ -37,7 +38,9 @@ void Program::startUp() {
     displayMode_.setDisplayMode();
 }
 
-bool Program::escapeHeld() { return ext_.inb(kKeyboardData) == kEscapeMake; }
+bool Program::escapeHeld() {
+    return ext_.inb(kKeyboardData) == kEscapeMake;
+}
 
 void Program::openingScene() {
     for (;;) {
@@ -59,7 +62,8 @@ void Program::changeOfScene() {
     for (uint32_t offset = 0; offset < display::kScreenBytes; offset += 4)
         std::memcpy(screen + offset, &zero, 4);
     ext_.outb(kDacWriteIndex, 0);
-    for (int i = 0; i < 768; ++i) ext_.outb(kDacData, 0);
+    for (int i = 0; i < 768; ++i)
+        ext_.outb(kDacData, 0);
     ext_.trace("scene_change");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+
 #include "display/display_mode.h"
 #include "show/extender_services.h"
 #include "show/keyboard_hook.h"

@@ -1,0 +1,163 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string output; // stdout and stderr together
+};
+
+Result runSarvok(const std::string& args, const std::filesystem::path& dir) {
+    const std::string command =
+        "cd '" + dir.string() + "' && '" SARVOK_BINARY "' " + args + " 2>&1";
+    Result r{-1, ""};
+    std::FILE* p = popen(command.c_str(), "r");
+    char buffer[512];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+        r.output.append(buffer, n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct Png {
+    uint32_t width = 0, height = 0;
+    int colorType = -1;
+    std::vector<uint8_t> pixels;
+    std::vector<png_color> palette;
+};
+
+bool readPng(const std::string& path, Png& out) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    out.width = png_get_image_width(png, info);
+    out.height = png_get_image_height(png, info);
+    out.colorType = png_get_color_type(png, info);
+    png_colorp palette = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &palette, &count);
+    out.palette.assign(palette, palette + count);
+    out.pixels.resize(size_t(out.width) * out.height);
+    for (uint32_t row = 0; row < out.height; ++row)
+        png_read_row(png, out.pixels.data() + size_t(row) * out.width, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return true;
+}
+
+struct CliTest : ::testing::Test {
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("sarvok-cli-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string read(const char* name) {
+        std::ifstream in(dir / name);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(CliTest, EscapeEndsBothScenesAndTheScreenIsBlackAfterTheChange) {
+    const Result r = runSarvok("--headless --key 900:esc --key 901:esc-release --key 950:esc "
+                               "--trace t.jsonl --screenshot 900:a.png",
+                               dir);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string trace = read("t.jsonl");
+    EXPECT_NE(trace.find("{\"frame\":900,\"event\":\"opening_end\",\"by\":\"esc\"}"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("{\"frame\":900,\"event\":\"scene_change\"}"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("{\"frame\":950,\"event\":\"report_end\",\"by\":\"esc\"}"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("\"event\":\"exit\",\"code\":0}"), std::string::npos) << trace;
+
+    Png png;
+    ASSERT_TRUE(readPng((dir / "a.png").string(), png));
+    EXPECT_EQ(png.width, 320u);
+    EXPECT_EQ(png.height, 204u);
+    EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_PALETTE);
+    ASSERT_EQ(png.palette.size(), 256u);
+    for (uint8_t p : png.pixels)
+        ASSERT_EQ(p, 0);
+    for (const png_color& c : png.palette)
+        ASSERT_EQ(c.red | c.green | c.blue, 0);
+}
+
+TEST_F(CliTest, StopAfterEndsThroughTheShutdown) {
+    const Result r = runSarvok("--headless --no-sound --stop-after 40 --trace t.jsonl", dir);
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string trace = read("t.jsonl");
+    EXPECT_NE(trace.find("{\"frame\":40,\"event\":\"exit\",\"code\":0}"), std::string::npos)
+        << trace;
+}
+
+struct BadCommand {
+    const char* args;
+    const char* mentions;
+};
+
+void PrintTo(const BadCommand& c, std::ostream* os) {
+    *os << c.args;
+}
+
+class BadCommandTest : public CliTest, public ::testing::WithParamInterface<BadCommand> {};
+
+TEST_P(BadCommandTest, ExitsTwoNamingTheOption) {
+    const Result r = runSarvok(GetParam().args, dir);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find(GetParam().mentions), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("usage:"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadCommandTest,
+                         ::testing::Values(BadCommand{"--frobnicate", "--frobnicate"},
+                                           BadCommand{"--screenshot 12",
+                                                      "--screenshot expects N:FILE.png"},
+                                           BadCommand{"--screenshot 0:a.png", "--screenshot"},
+                                           BadCommand{"--key 5:0x100", "--key expects N:BYTE"},
+                                           BadCommand{"--key x:esc", "--key"},
+                                           BadCommand{"--stop-after", "--stop-after"},
+                                           BadCommand{"--gus-port 0x290", "--gus-port"},
+                                           BadCommand{"--gus-port 0x215", "--gus-port"}));
+
+TEST_F(CliTest, UnwritableOutputIsReportedBeforeTheShow) {
+    const Result r = runSarvok("--headless --stop-after 5 --screenshot 1:/nonexistent-dir/a.png "
+                               "--trace t.jsonl",
+                               dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("/nonexistent-dir/a.png"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.jsonl")) << "nothing ran";
+}
+
+TEST_F(CliTest, ScreenshotOfAFrameNeverReachedFails) {
+    const Result r = runSarvok("--headless --stop-after 5 --screenshot 9:a.png", dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("--screenshot 9"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));
+}
+
+} // namespace

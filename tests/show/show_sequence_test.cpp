@@ -1,0 +1,81 @@
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "show_harness.h"
+
+using testing_support::ShowHarness;
+
+namespace {
+
+struct EscapeCase {
+    const char* name;
+    std::multimap<uint64_t, uint8_t> keys;
+    uint64_t openingEnd;
+    uint64_t reportEnd;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EscapeTest : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeTest, SceneEndsWhereTheLastKeyByteSaysSo) {
+    const EscapeCase& c = GetParam();
+    ShowHarness show(c.keys);
+    EXPECT_EQ(show.run(), 0);
+    const auto* opening = show.find("opening_end");
+    const auto* report = show.find("report_end");
+    ASSERT_NE(opening, nullptr);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(opening->frame, c.openingEnd);
+    EXPECT_EQ(opening->by, "esc");
+    EXPECT_EQ(report->frame, c.reportEnd);
+    EXPECT_EQ(report->by, "esc");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscapeTest,
+    ::testing::Values(
+        // The port keeps 0x01 until the next key event: the report ends after its first frame.
+        EscapeCase{"held_over_change_of_scene", {{10, 0x01}}, 10, 11},
+        // Another key replaces 0x01 in the port, so the next test does not end the scene.
+        EscapeCase{"other_key_after_escape", {{10, 0x01}, {11, 0x1E}, {20, 0x01}}, 10, 20},
+        // Pressed and released before the next test: the test sees only the release.
+        EscapeCase{"pressed_and_released_between_tests",
+                   {{5, 0x01}, {5, 0x81}, {30, 0x01}, {31, 0x81}, {40, 0x01}},
+                   30,
+                   40}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShowSequence, ChangeOfSceneBlacksOutScreenAndPalette) {
+    ShowHarness show(std::multimap<uint64_t, uint8_t>{{3, 0x01}, {4, 0x81}, {6, 0x01}});
+    // Leave something behind that the change of scene must wipe.
+    show.machine->memory().at(0xA0000)[1234] = 7;
+    ASSERT_EQ(show.run(), 0);
+    const uint8_t* screen = show.machine->memory().at(0xA0000);
+    EXPECT_TRUE(std::all_of(screen, screen + 320 * 204, [](uint8_t p) { return p == 0; }));
+    const auto& dac = show.machine->vga().dac();
+    EXPECT_TRUE(std::all_of(dac.begin(), dac.end(), [](uint8_t v) { return v == 0; }));
+}
+
+TEST(ShowSequence, ShutdownRestoresKeyboardHandlersAndTextMode) {
+    ShowHarness show(std::multimap<uint64_t, uint8_t>{{2, 0x01}});
+    const pc::InterruptHandler before = show.machine->extender().interruptVector(1);
+    const uint32_t realModeBefore = show.machine->extender().realModeVector(1);
+    ASSERT_EQ(show.run(), 0);
+    EXPECT_EQ(show.machine->extender().interruptVector(1), before);
+    EXPECT_EQ(show.machine->extender().realModeVector(1), realModeBefore);
+    EXPECT_FALSE(show.machine->vga().graphicsMode());
+}
+
+TEST(ShowSequence, StopRequestRunsTheShutdownAfterTheGivenFrame) {
+    ShowHarness show(std::multimap<uint64_t, uint8_t>{}, 25);
+    EXPECT_EQ(show.run(), 0);
+    EXPECT_EQ(show.frame, 25u);
+    EXPECT_EQ(show.find("opening_end"), nullptr);
+    EXPECT_NE(show.find("stopped"), nullptr);
+    EXPECT_FALSE(show.machine->vga().graphicsMode());
+}
+
+} // namespace
