@@ -24,7 +24,8 @@ inline constexpr uint32_t kScreenBytes = kScreenWidth * kScreenRows;
 // The 320 × 204 mode and the frame clock.
 class DisplayMode {
   public:
-    DisplayMode(show::ExtenderServices& ext, uint16_t graphicsSelector)
+    // Draws through the graphics selector that start-up makes.
+    DisplayMode(show::ExtenderServices& ext, const uint16_t& graphicsSelector)
         : ext_(ext), graphicsSelector_(graphicsSelector) {}
 
     void setDisplayMode();
@@ -32,7 +33,7 @@ class DisplayMode {
 
   private:
     show::ExtenderServices& ext_;
-    uint16_t graphicsSelector_;
+    const uint16_t& graphicsSelector_;
 };
 
 } // namespace display

@@ -16,8 +16,7 @@ constexpr uint16_t kDacData = 0x3C9;
 } // namespace
 
 Program::Program(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& memory)
-    : ext_(extender, ports, memory), graphicsSelector_(ext_.allocateSelector()),
-      keyboardHook_(ext_), displayMode_(ext_, graphicsSelector_) {}
+    : ext_(extender, ports, memory), keyboardHook_(ext_), displayMode_(ext_, graphicsSelector_) {}
 
 void Program::main() {
     startUp();
@@ -33,6 +32,7 @@ void Program::main() {
 
 void Program::startUp() {
     ext_.enableInterrupts();
+    graphicsSelector_ = ext_.allocateSelector();
     ext_.setSelectorBase(graphicsSelector_, pc::LinearMemory::kVgaWindow);
     keyboardHook_.installKeyboardHook();
     displayMode_.setDisplayMode();

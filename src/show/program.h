@@ -31,7 +31,7 @@ class Program {
     bool escapeHeld();
 
     ExtenderServices ext_;
-    uint16_t graphicsSelector_;
+    uint16_t graphicsSelector_ = 0;
     KeyboardHook keyboardHook_;
     display::DisplayMode displayMode_;
     uint8_t openingEndFlag_ = 0;
