@@ -1,0 +1,38 @@
+# The show's assets: tools/assetpack checks each source under assets/ and packs
+# it into generated/assets/*.cpp, compiled into sarvok_assets. Their
+# declarations are gathered in generated/assets/packed.h.
+
+set(SARVOK_ASSETS_DIR ${CMAKE_BINARY_DIR}/generated/assets)
+set(SARVOK_ASSET_SOURCES "")
+set(SARVOK_ASSET_HEADERS "")
+
+# sarvok_pack_asset(KIND SOURCE SYMBOL [ARGS...]): packs SOURCE (relative to the
+# top folder, as its reports name it) into assets::SYMBOL with
+# `assetpack KIND [ARGS...] SOURCE SYMBOL OUT_STEM`.
+function(sarvok_pack_asset kind source symbol)
+  get_filename_component(stem ${source} NAME_WE)
+  set(out ${SARVOK_ASSETS_DIR}/${stem})
+  add_custom_command(
+    OUTPUT ${out}.cpp ${out}.h
+    COMMAND assetpack ${kind} ${ARGN} ${source} ${symbol} ${out}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    DEPENDS assetpack ${PROJECT_SOURCE_DIR}/${source}
+    COMMENT "Packing ${source}"
+    VERBATIM)
+  set(SARVOK_ASSET_SOURCES ${SARVOK_ASSET_SOURCES} ${out}.cpp PARENT_SCOPE)
+  set(SARVOK_ASSET_HEADERS ${SARVOK_ASSET_HEADERS} ${stem}.h PARENT_SCOPE)
+endfunction()
+
+sarvok_pack_asset(font assets/fonts/small_font.png SmallFont small)
+sarvok_pack_asset(font assets/fonts/big_font.png BigFont big)
+sarvok_pack_asset(textblock assets/text/no_card.txt NoCardMessage)
+
+set(packed_header "#pragma once\n// Every packed asset of the show, in namespace assets.\n")
+foreach(header ${SARVOK_ASSET_HEADERS})
+  string(APPEND packed_header "#include \"assets/${header}\"\n")
+endforeach()
+file(CONFIGURE OUTPUT ${SARVOK_ASSETS_DIR}/packed.h CONTENT "${packed_header}")
+
+add_library(sarvok_assets STATIC ${SARVOK_ASSET_SOURCES})
+target_include_directories(sarvok_assets PUBLIC ${CMAKE_BINARY_DIR}/generated)
+target_compile_options(sarvok_assets PRIVATE ${SARVOK_WARNINGS})

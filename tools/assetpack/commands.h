@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace assetpack {
+
+// One asset kind each: check the source, then write the packed array.
+// Arguments follow the sub-command's name on the command line.
+void packFont(const std::vector<std::string>& arguments);
+void packTextBlockFile(const std::vector<std::string>& arguments);
+
+} // namespace assetpack
