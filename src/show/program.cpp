@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "assets/packed.h"
+#include "display/text_block.h"
 #include "pc/linear_memory.h"
 
 namespace show {
@@ -36,6 +38,8 @@ void Program::startUp() {
     ext_.setSelectorBase(graphicsSelector_, pc::LinearMemory::kVgaWindow);
     keyboardHook_.installKeyboardHook();
     displayMode_.setDisplayMode();
+    // Without a card the show runs silent and says so.
+    display::printTextBlock(ext_.pointer(graphicsSelector_), assets::NoCardMessage);
 }
 
 bool Program::escapeHeld() {

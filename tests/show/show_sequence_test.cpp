@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "assets/packed.h"
+#include "display/text_block.h"
 #include "show_harness.h"
 
 using testing_support::ShowHarness;
@@ -76,6 +78,28 @@ TEST(ShowSequence, StopRequestRunsTheShutdownAfterTheGivenFrame) {
     EXPECT_EQ(show.find("opening_end"), nullptr);
     EXPECT_NE(show.find("stopped"), nullptr);
     EXPECT_FALSE(show.machine->vga().graphicsMode());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShowSequence, WithoutACardTheNoCardMessageIsAllThereIsOnScreen) {
+    ShowHarness show(std::multimap<uint64_t, uint8_t>{}, 10);
+    ASSERT_EQ(show.run(), 0);
+    const uint8_t* screen = show.machine->memory().at(0xA0000);
+    std::vector<uint8_t> expected(65536, 0);
+    display::printTextBlock(expected.data(), assets::NoCardMessage);
+    EXPECT_TRUE(std::equal(screen, screen + 320 * 204, expected.begin()));
+    // The small line in rows 106..113, columns 60..259; the big one in rows 122..135, 16..303.
+    for (uint32_t row = 0; row < 204; ++row)
+        for (uint32_t col = 0; col < 320; ++col) {
+            const bool small = row >= 106 && row < 114 && col >= 60 && col < 260;
+            const bool big = row >= 122 && row < 136 && col >= 16 && col < 304;
+            if (!small && !big) ASSERT_EQ(screen[row * 320 + col], 0) << row << "," << col;
+        }
+    EXPECT_NE(std::count(screen + 106 * 320, screen + 114 * 320, 0), 8 * 320);
+    EXPECT_NE(std::count(screen + 122 * 320, screen + 136 * 320, 0), 14 * 320);
 }
 
 } // namespace
