@@ -8,5 +8,6 @@ namespace assetpack {
 // Arguments follow the sub-command's name on the command line.
 void packFont(const std::vector<std::string>& arguments);
 void packTextBlockFile(const std::vector<std::string>& arguments);
+void packModule(const std::vector<std::string>& arguments);
 
 } // namespace assetpack

@@ -25,6 +25,7 @@ struct Command {
 constexpr Command Commands[] = {
     {"font", "small|big SHEET.png SYMBOL OUT_STEM", assetpack::packFont},
     {"textblock", "TEXT.txt SYMBOL OUT_STEM", assetpack::packTextBlockFile},
+    {"module", "TUNE.xm SYMBOL OUT_STEM", assetpack::packModule},
 };
 
 size_t argumentCount(const Command& command) {
