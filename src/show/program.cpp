@@ -1,6 +1,7 @@
 #include "show/program.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "assets/packed.h"
 #include "display/text_block.h"
@@ -18,7 +19,8 @@ constexpr uint16_t kDacData = 0x3C9;
 } // namespace
 
 Program::Program(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& memory)
-    : ext_(extender, ports, memory), keyboardHook_(ext_), displayMode_(ext_, graphicsSelector_) {}
+    : ext_(extender, ports, memory), keyboardHook_(ext_), displayMode_(ext_, graphicsSelector_),
+      moduleImage_(std::begin(assets::Tune), std::end(assets::Tune)), music_(ext_) {}
 
 void Program::main() {
     startUp();
@@ -37,9 +39,11 @@ void Program::startUp() {
     graphicsSelector_ = ext_.allocateSelector();
     ext_.setSelectorBase(graphicsSelector_, pc::LinearMemory::kVgaWindow);
     keyboardHook_.installKeyboardHook();
+    music_.musicInit(moduleImage_.data());
     displayMode_.setDisplayMode();
     // Without a card the show runs silent and says so.
-    display::printTextBlock(ext_.pointer(graphicsSelector_), assets::NoCardMessage);
+    if (!music_.driver().cardPresent())
+        display::printTextBlock(ext_.pointer(graphicsSelector_), assets::NoCardMessage);
 }
 
 bool Program::escapeHeld() {
@@ -86,6 +90,7 @@ void Program::reportScene() {
 }
 
 void Program::shutDown() {
+    music_.musicStop();
     keyboardHook_.removeKeyboardHook();
     RealModeCall regs{};
     regs.eax = 0x0003;

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "display/display_mode.h"
+#include "music/music.h"
 #include "show/extender_services.h"
 #include "show/keyboard_hook.h"
 
@@ -21,6 +23,7 @@ class Program {
     KeyboardHook& keyboardHook() { return keyboardHook_; }
     display::DisplayMode& displayMode() { return displayMode_; }
     uint16_t graphicsSelector() const { return graphicsSelector_; }
+    music::Music& music() { return music_; }
 
   private:
     void startUp();
@@ -34,6 +37,8 @@ class Program {
     uint16_t graphicsSelector_ = 0;
     KeyboardHook keyboardHook_;
     display::DisplayMode displayMode_;
+    std::vector<uint8_t> moduleImage_; // the tune; the loader writes into it
+    music::Music music_;
     uint8_t openingEndFlag_ = 0;
     uint8_t runLevel_ = 128;
 };
