@@ -25,7 +25,6 @@ class Gf1 : public PortDevice {
     void attach(PortBus& bus);
     // Renders the output up to time t and hands it to the sink.
     void renderUpTo(Time t);
-    uint64_t samplesRendered() const { return rendered_; }
 
     const Gf1Voice& voice(int v) const { return voices_[v]; }
     uint8_t memoryAt(uint32_t address) const { return memory_[address & Gf1Voice::kAddressMask]; }
