@@ -4,7 +4,7 @@
 #include "shipped_module.h"
 
 using testing_support::buildModule;
-using testing_support::ModuleSpec;
+using testing_support::ModuleContent;
 using testing_support::MusicRig;
 using testing_support::Sample;
 
@@ -15,13 +15,13 @@ uint32_t read32(const uint8_t* p) {
 }
 
 TEST(LoadModule, WalksPatternsAndInstrumentsAndUploadsTheDecodedSamples) {
-    ModuleSpec spec;
-    spec.patterns = {testing_support::Pattern(3), testing_support::Pattern(5)};
-    spec.patterns[1][2] = {{49, 1}};
+    ModuleContent content;
+    content.patterns = {testing_support::Pattern(3), testing_support::Pattern(5)};
+    content.patterns[1][2] = {{49, 1}};
     // Deltas of 120, -120, 127, -128 ... sum past 255 and wrap.
     const std::vector<int8_t> wrapping = {120, -120, 127, -128, 0, 5};
-    spec.instruments = {Sample{wrapping}, std::nullopt, Sample{}, Sample{{1, 2, 3}, 1, 2, true}};
-    std::vector<uint8_t> module = buildModule(spec);
+    content.instruments = {Sample{wrapping}, std::nullopt, Sample{}, Sample{{1, 2, 3}, 1, 2, true}};
+    std::vector<uint8_t> module = buildModule(content);
     const std::vector<uint8_t> original = module;
 
     MusicRig rig;

@@ -25,7 +25,7 @@ struct Sample {
     uint8_t otherTypeBits = 0; // 16-bit, ping-pong: what the player does not take
 };
 
-struct ModuleSpec {
+struct ModuleContent {
     uint8_t channels = 4;
     std::vector<uint8_t> order{0};
     uint8_t restart = 0;
@@ -45,7 +45,7 @@ inline void put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 // A small extended module with every cell packed and samples delta-coded.
-inline std::vector<uint8_t> buildModule(const ModuleSpec& spec) {
+inline std::vector<uint8_t> buildModule(const ModuleContent& content) {
     std::vector<uint8_t> out;
     for (char c : std::string_view("Extended Module: "))
         out.push_back(static_cast<uint8_t>(c));
@@ -54,20 +54,20 @@ inline std::vector<uint8_t> buildModule(const ModuleSpec& spec) {
     out.resize(58, 0);
     put16(out, 0x0104);
     put32(out, 276);
-    put16(out, static_cast<uint32_t>(spec.order.size()));
-    put16(out, spec.restart);
-    put16(out, spec.channels);
-    put16(out, static_cast<uint32_t>(spec.patterns.size()));
-    put16(out, static_cast<uint32_t>(spec.instruments.size()));
+    put16(out, static_cast<uint32_t>(content.order.size()));
+    put16(out, content.restart);
+    put16(out, content.channels);
+    put16(out, static_cast<uint32_t>(content.patterns.size()));
+    put16(out, static_cast<uint32_t>(content.instruments.size()));
     put16(out, 0);
     put16(out, 3);
     put16(out, 125);
     for (size_t i = 0; i < 256; ++i)
-        out.push_back(i < spec.order.size() ? spec.order[i] : 0);
-    for (const Pattern& p : spec.patterns) {
+        out.push_back(i < content.order.size() ? content.order[i] : 0);
+    for (const Pattern& p : content.patterns) {
         std::vector<uint8_t> cells;
         for (const Row& row : p) {
-            for (uint8_t ch = 0; ch < spec.channels; ++ch) {
+            for (uint8_t ch = 0; ch < content.channels; ++ch) {
                 const Cell c = ch < row.size() ? row[ch] : Cell{};
                 const uint8_t fields[5] = {c.note, c.instrument, c.volumeColumn, c.effect, c.param};
                 uint8_t mask = 0x80;
@@ -85,7 +85,7 @@ inline std::vector<uint8_t> buildModule(const ModuleSpec& spec) {
         for (uint8_t b : cells)
             out.push_back(b);
     }
-    for (const std::optional<Sample>& s : spec.instruments) {
+    for (const std::optional<Sample>& s : content.instruments) {
         const size_t start = out.size();
         put32(out, s ? 263 : 33);
         out.resize(start + 27, 0);

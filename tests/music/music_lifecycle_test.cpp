@@ -5,7 +5,7 @@
 
 using pc::PortAccess;
 using testing_support::Cell;
-using testing_support::ModuleSpec;
+using testing_support::ModuleContent;
 using testing_support::MusicRig;
 using testing_support::Pattern;
 using testing_support::Row;
@@ -16,10 +16,10 @@ namespace {
 constexpr pc::Time kTickPeriod = 23863 * pc::kUnitsPerTimerClock;
 
 std::vector<uint8_t> tune() {
-    ModuleSpec spec;
-    spec.patterns = {Pattern(64, Row{Cell{49, 1}, Cell{}, Cell{61, 1}})};
-    spec.instruments = {Sample{std::vector<int8_t>(500, 20), 100, 400, true}};
-    return testing_support::buildModule(spec);
+    ModuleContent content;
+    content.patterns = {Pattern(64, Row{Cell{49, 1}, Cell{}, Cell{61, 1}})};
+    content.instruments = {Sample{std::vector<int8_t>(500, 20), 100, 400, true}};
+    return testing_support::buildModule(content);
 }
 
 size_t countOut(const std::vector<PortAccess>& log, uint16_t port) {

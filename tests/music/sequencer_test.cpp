@@ -5,7 +5,7 @@
 #include "music_rig.h"
 
 using testing_support::Cell;
-using testing_support::ModuleSpec;
+using testing_support::ModuleContent;
 using testing_support::MusicRig;
 using testing_support::Pattern;
 using testing_support::Row;
@@ -21,18 +21,18 @@ std::vector<int8_t> ramp(int n) {
 }
 
 // Instrument 1 loops, 2 plays once, 3 has no sample.
-ModuleSpec specWith(std::vector<Pattern> patterns) {
-    ModuleSpec spec;
-    spec.patterns = std::move(patterns);
-    spec.instruments = {Sample{ramp(64), 0, 64, true}, Sample{ramp(32)}, std::nullopt};
-    return spec;
+ModuleContent tuneWith(std::vector<Pattern> patterns) {
+    ModuleContent content;
+    content.patterns = std::move(patterns);
+    content.instruments = {Sample{ramp(64), 0, 64, true}, Sample{ramp(32)}, std::nullopt};
+    return content;
 }
 
 // A tune on a card at 0x220, ticked by hand.
 struct Player {
     MusicRig rig;
     std::vector<uint8_t> module;
-    explicit Player(const ModuleSpec& spec) : module(testing_support::buildModule(spec)) {
+    explicit Player(const ModuleContent& content) : module(testing_support::buildModule(content)) {
         EXPECT_TRUE(rig.music->musicInit(module.data()));
     }
     music::ChannelState& channel(int ch) { return rig.sequencer().channels[ch]; }
@@ -55,7 +55,7 @@ struct Player {
 };
 
 TEST(TimerTick, FirstTickPlaysRowZero) {
-    Player p(specWith({Pattern{Row{Cell{49, 1}}, Row{}}}));
+    Player p(tuneWith({Pattern{Row{Cell{49, 1}}, Row{}}}));
     EXPECT_EQ(p.startedDuring(1), std::vector<int>{0});
     EXPECT_EQ(p.voice(0).read(0x01), 67) << "note 49: pitch 2668";
     EXPECT_EQ(p.voice(0).read(0x09), music::VolumeTable[63]);
@@ -63,7 +63,7 @@ TEST(TimerTick, FirstTickPlaysRowZero) {
 }
 
 TEST(TimerTick, NoteWithoutInstrumentRestartsTheLastOneAtTheChannelVolume) {
-    Player p(specWith({Pattern{Row{Cell{49, 2, 0, 0x0C, 0x20}}, Row{Cell{61}}}}));
+    Player p(tuneWith({Pattern{Row{Cell{49, 2, 0, 0x0C, 0x20}}, Row{Cell{61}}}}));
     p.rig.ticks(3);
     EXPECT_EQ(p.startedDuring(1), std::vector<int>{0});
     EXPECT_EQ(p.channel(0).lastInstrument, 2);
@@ -75,7 +75,7 @@ TEST(TimerTick, NoteWithoutInstrumentRestartsTheLastOneAtTheChannelVolume) {
 }
 
 TEST(TimerTick, InstrumentWithoutNoteNeitherChoosesNorResetsTheVolume) {
-    Player p(specWith({Pattern{Row{Cell{49, 1, 0, 0x0C, 0x10}}, Row{Cell{0, 2}}}}));
+    Player p(tuneWith({Pattern{Row{Cell{49, 1, 0, 0x0C, 0x10}}, Row{Cell{0, 2}}}}));
     p.rig.ticks(3);
     EXPECT_TRUE(p.startedDuring(3).empty());
     EXPECT_EQ(p.channel(0).instrument, 2);
@@ -84,7 +84,7 @@ TEST(TimerTick, InstrumentWithoutNoteNeitherChoosesNorResetsTheVolume) {
 }
 
 TEST(TimerTick, NoteWithoutAnyInstrumentYetStartsNothingButIsRemembered) {
-    Player p(specWith({Pattern{Row{Cell{}, Cell{50}}, Row{Cell{}, Cell{52, 3}}}}));
+    Player p(tuneWith({Pattern{Row{Cell{}, Cell{50}}, Row{Cell{}, Cell{52, 3}}}}));
     EXPECT_TRUE(p.startedDuring(6).empty());
     EXPECT_EQ(p.channel(1).lastNote, 52);
     EXPECT_EQ(p.channel(1).lastInstrument, 3) << "chosen, though it has no sample";
@@ -92,7 +92,7 @@ TEST(TimerTick, NoteWithoutAnyInstrumentYetStartsNothingButIsRemembered) {
 }
 
 TEST(TimerTick, Note97StartsTheSampleLikeAnyNote) {
-    Player p(specWith({Pattern{Row{Cell{97, 1}}}}));
+    Player p(tuneWith({Pattern{Row{Cell{97, 1}}}}));
     EXPECT_EQ(p.startedDuring(1), std::vector<int>{0});
     EXPECT_EQ(p.voice(0).read(0x01), 1078) << "pitch 5740";
 }
@@ -114,7 +114,7 @@ class EffectTest : public ::testing::TestWithParam<EffectCase> {};
 
 TEST_P(EffectTest, VolumeAtEachTickOfTheRow) {
     const EffectCase& c = GetParam();
-    Player p(specWith({Pattern{Row{Cell{49, 1, 0, 0x0C, c.startVolume}},
+    Player p(tuneWith({Pattern{Row{Cell{49, 1, 0, 0x0C, c.startVolume}},
                                Row{Cell{0, 0, 0, c.effect, c.param}}, Row{}}}));
     p.rig.ticks(3);
     ASSERT_EQ(p.channel(0).volume, c.startVolume);
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EffectTest,
 
 TEST(TimerTick, SetVolumeWithANoteActsBeforeTheStartButOnlyForExactly0C) {
     Player p(
-        specWith({Pattern{Row{Cell{49, 1, 0, 0x0C, 0x40}, Cell{49, 1, 0, 0x1C, 0x10}}, Row{}}}));
+        tuneWith({Pattern{Row{Cell{49, 1, 0, 0x0C, 0x40}, Cell{49, 1, 0, 0x1C, 0x10}}, Row{}}}));
     p.rig.ticks(1);
     EXPECT_EQ(p.channel(0).volume, 64) << "stored as given";
     EXPECT_EQ(p.voice(0).read(0x09), music::VolumeTable[63]);
@@ -155,7 +155,7 @@ TEST(TimerTick, SetVolumeWithANoteActsBeforeTheStartButOnlyForExactly0C) {
 }
 
 TEST(TimerTick, RowsComeEveryThirdTickWhateverTheSpeedEffectSays) {
-    Player p(specWith({Pattern{Row{Cell{0, 0, 0, 0x0F, 0x0F}}, Row{Cell{50, 1}}, Row{Cell{51}}}}));
+    Player p(tuneWith({Pattern{Row{Cell{0, 0, 0, 0x0F, 0x0F}}, Row{Cell{50, 1}}, Row{Cell{51}}}}));
     const std::vector<int> none, voice0{0};
     const std::vector<int> expected[] = {none, none, none, voice0, none, none, voice0};
     for (int t = 0; t < 7; ++t)
@@ -163,11 +163,11 @@ TEST(TimerTick, RowsComeEveryThirdTickWhateverTheSpeedEffectSays) {
 }
 
 TEST(TimerTick, SongPlaysOnceAndStopsAtItsLastRow) {
-    ModuleSpec spec =
-        specWith({Pattern{Row{Cell{49, 1}}, Row{}}, Pattern{Row{Cell{0, 0, 0, 0x0A, 0x01}}}});
-    spec.order = {0, 1, 0};
-    spec.restart = 1;
-    Player p(spec);
+    ModuleContent content =
+        tuneWith({Pattern{Row{Cell{49, 1}}, Row{}}, Pattern{Row{Cell{0, 0, 0, 0x0A, 0x01}}}});
+    content.order = {0, 1, 0};
+    content.restart = 1;
+    Player p(content);
     const music::PlayerState& player = p.rig.sequencer().player;
     p.rig.ticks(9);
     EXPECT_EQ(player.orderPos, 2);
@@ -189,7 +189,7 @@ TEST(TimerTick, SongPlaysOnceAndStopsAtItsLastRow) {
 }
 
 TEST(TimerTick, LastRowsEffectTicksDoNotRun) {
-    Player p(specWith({Pattern{Row{Cell{49, 1, 0, 0x0A, 0x01}}}}));
+    Player p(tuneWith({Pattern{Row{Cell{49, 1, 0, 0x0A, 0x01}}}}));
     p.rig.ticks(1);
     EXPECT_EQ(p.rig.sequencer().player.stopped, 1);
     p.rig.ticks(2);
@@ -197,7 +197,7 @@ TEST(TimerTick, LastRowsEffectTicksDoNotRun) {
 }
 
 TEST(TimerTick, AcknowledgesTheInterruptLast) {
-    Player p(specWith({Pattern{Row{Cell{49, 1}, Cell{50, 1}, Cell{51, 1}, Cell{52, 1}}}}));
+    Player p(tuneWith({Pattern{Row{Cell{49, 1}, Cell{50, 1}, Cell{51, 1}, Cell{52, 1}}}}));
     p.rig.startLog();
     p.rig.ticks(1);
     ASSERT_GT(p.rig.log.size(), 1u);
@@ -210,7 +210,7 @@ TEST(TimerTick, AcknowledgesTheInterruptLast) {
 TEST(TimerTick, WithoutACardOnlyAcknowledges) {
     MusicRig rig(std::nullopt);
     std::vector<uint8_t> module =
-        testing_support::buildModule(specWith({Pattern{Row{Cell{49, 1}}}}));
+        testing_support::buildModule(tuneWith({Pattern{Row{Cell{49, 1}}}}));
     EXPECT_FALSE(rig.music->musicInit(module.data()));
     rig.startLog();
     rig.ticks(1);
@@ -225,7 +225,7 @@ struct IdleCase {
 class TriggerNoteIdleTest : public ::testing::TestWithParam<IdleCase> {};
 
 TEST_P(TriggerNoteIdleTest, TouchesNoPort) {
-    Player p(specWith({Pattern{Row{}}}));
+    Player p(tuneWith({Pattern{Row{}}}));
     music::ChannelState note;
     note.lastNote = 49;
     note.lastInstrument = GetParam().instrument;
@@ -243,10 +243,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, TriggerNoteIdleTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundEffect, TakesVoice1WhateverChannel1Plays) {
-    ModuleSpec spec = specWith({Pattern{Row{Cell{}, Cell{60, 1}}, Row{}}});
-    spec.instruments.resize(24);
-    spec.instruments[23] = Sample{ramp(100)};
-    Player p(spec);
+    ModuleContent content = tuneWith({Pattern{Row{Cell{}, Cell{60, 1}}, Row{}}});
+    content.instruments.resize(24);
+    content.instruments[23] = Sample{ramp(100)};
+    Player p(content);
     p.rig.ticks(1);
     ASSERT_EQ(p.voice(1).read(0x00), 0x08) << "channel 1 plays its looping sample";
 
