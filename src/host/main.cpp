@@ -1,8 +1,9 @@
 #include <cstdio>
-#include <string>
+#include <exception>
 
 #include "host/options.h"
-#include "host/show_runner.h"
+#include "host/play_in_window.h"
+#include "host/run_show.h"
 
 int main(int argc, char** argv) {
     const host::ParseResult parsed = host::parseOptions(argc, argv);
@@ -16,15 +17,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        host::ShowRunner runner(options, nullptr, nullptr);
-        std::string why;
-        if (!runner.prepare(why)) {
-            std::fprintf(stderr, "sarvok: %s\n", why.c_str());
-            return 1;
-        }
-        const int code = runner.run(why);
-        if (code != 0 && !why.empty()) std::fprintf(stderr, "sarvok: %s\n", why.c_str());
-        return code;
+        if (options.headless) return host::runShow(options, nullptr, nullptr);
+        return host::playInWindow(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sarvok: %s\n", e.what());
         return 1;

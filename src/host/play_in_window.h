@@ -1,0 +1,10 @@
+#pragma once
+#include "host/options.h"
+
+namespace host {
+
+// Plays the show in a window with sound; returns the exit code. Without a
+// sound device the show runs as on a PC without the card, and says why.
+int playInWindow(Options options);
+
+} // namespace host
