@@ -1,0 +1,272 @@
+#!/usr/bin/python3
+"""Measures a module and a render of it, and writes the figures as Markdown.
+
+    /usr/bin/python3 tools/tune/measure.py assets/music/ironfall.xm render.wav [--out FILE]
+
+Figures: loudness and true peak (ffmpeg ebur128), sample peak (sox stats), the tuning of every
+note each pitched instrument plays under the show's pitch rule, and a pitch-detection spot
+check of single notes rendered through the card model.
+"""
+
+import argparse
+import math
+import os
+import re
+import subprocess
+import wave
+
+import numpy as np
+
+import gf1
+import make_tune
+import preview
+import tuning
+import xm
+
+NOTE_NAMES = ("C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B")
+
+
+def midi_name(midi):
+    return f"{NOTE_NAMES[midi % 12]}{midi // 12 - 1}"
+
+
+def read_tuning(path):
+    """instrument -> points per cycle (0.0 for unpitched)."""
+    table = {}
+    with open(path) as f:
+        for line in f:
+            fields = line.split()
+            if not fields or fields[0].startswith("#"):
+                continue
+            number, kind = int(fields[0]), fields[1]
+            if kind == "loop":
+                table[number] = int(fields[2]) / int(fields[3])
+            elif kind == "oneshot":
+                table[number] = float(fields[2])
+            else:
+                table[number] = 0.0
+    return table
+
+
+def played_notes(blob):
+    """(instrument, written note) of every note the song starts, as the player resolves them."""
+    order, _, channels, patterns, _ = xm.read(blob)
+    last = [0] * channels
+    played = set()
+    for p in order:
+        for row in patterns[p]:
+            for ch, cell in enumerate(row):
+                if cell.note:
+                    if cell.instrument:
+                        last[ch] = cell.instrument
+                    if last[ch]:
+                        played.add((last[ch], cell.note))
+    return played
+
+
+def tuning_rows(blob, table, names):
+    rows = []
+    by_instrument = {}
+    for instrument, note in played_notes(blob):
+        by_instrument.setdefault(instrument, []).append(note)
+    worst = 0.0
+    for instrument in sorted(by_instrument):
+        period = table[instrument]
+        if not period:
+            continue
+        cells = []
+        for note in sorted(by_instrument[instrument]):
+            err, midi = tuning.nearest_error_cents(note, period)
+            worst = max(worst, abs(err))
+            cells.append(f"{note}→{midi_name(midi)} {err:+.1f}")
+        rows.append((instrument, names.get(instrument, ""), period, cells))
+    return rows, worst
+
+
+def render_note(blob, instrument, note, seconds=0.6):
+    """One note alone on voice 0, through the card model."""
+    player = preview.Player(blob)
+    n = int(seconds * gf1.OUTPUT_RATE)
+    left, right = np.zeros(n), np.zeros(n)
+    player.trigger(0, note, instrument, 63)
+    player.voices[0].render(n, left, right, 0)
+    return left
+
+
+def autocorrelation_pitch(signal, low_hz=30.0, high_hz=2000.0):
+    """Fundamental by autocorrelation: the first lag whose peak nears the best one, refined
+    by a parabola through its neighbours."""
+    x = signal - np.mean(signal)
+    x = x * np.hanning(len(x))
+    spectrum = np.fft.rfft(x, 2 * len(x))
+    ac = np.fft.irfft(spectrum * np.conj(spectrum))[: len(x)]
+    ac /= ac[0]
+    lo, hi = int(gf1.OUTPUT_RATE / high_hz), int(gf1.OUTPUT_RATE / low_hz)
+    segment = ac[lo:hi]
+    best = np.max(segment)
+    peaks = [i for i in range(1, len(segment) - 1)
+             if segment[i] >= segment[i - 1] and segment[i] >= segment[i + 1]
+             and segment[i] > 0.9 * best]
+    i = peaks[0] + lo
+    a, b, c = ac[i - 1], ac[i], ac[i + 1]
+    lag = i + 0.5 * (a - c) / (a - 2 * b + c)
+    return gf1.OUTPUT_RATE / lag
+
+
+def steady_part(signal):
+    """From 30 ms after the start (past the attack) for up to 0.3 s, ending early where a
+    fast decay has fallen 30 dB, before 8-bit rounding takes over the tail."""
+    rate = gf1.OUTPUT_RATE
+    start = int(0.03 * rate)
+    level = np.sqrt(np.convolve(signal ** 2, np.ones(441) / 441, mode="same"))
+    quiet = np.nonzero(level[start:] < 0.03 * np.max(level))[0]
+    end = start + int(0.3 * rate)
+    if len(quiet):
+        end = min(end, start + max(int(0.08 * rate), int(quiet[0])))
+    return signal[start:end]
+
+
+def spot_checks(blob, table, names, chord_samples):
+    """The middle note of each single-pitch instrument, detected from a render of it alone."""
+    notes = {}
+    for instrument, note in played_notes(blob):
+        if table.get(instrument):
+            notes.setdefault(instrument, []).append(note)
+    rows = []
+    for instrument in sorted(notes):
+        if instrument in chord_samples:
+            continue
+        note = sorted(notes[instrument])[len(notes[instrument]) // 2]
+        found = autocorrelation_pitch(steady_part(render_note(blob, instrument, note)))
+        err, midi = tuning.nearest_error_cents(note, table[instrument])
+        target = gf1.midi_frequency(midi)
+        octaves = round(math.log2(found / target))
+        rows.append((names.get(instrument, str(instrument)), note, midi_name(midi), target,
+                     found, octaves, 1200 * math.log2(found / target) - 1200 * octaves, err))
+    return rows
+
+
+def loudness(wav):
+    out = subprocess.run(["ffmpeg", "-hide_banner", "-nostats", "-i", wav, "-af",
+                          "ebur128=peak=true", "-f", "null", "-"],
+                         capture_output=True, text=True).stderr
+    summary = out[out.rindex("Summary:"):]
+    integrated = float(re.search(r"I:\s+(-?[\d.]+) LUFS", summary).group(1))
+    lra = float(re.search(r"LRA:\s+(-?[\d.]+) LU", summary).group(1))
+    true_peak = float(re.search(r"Peak:\s+(-?[\d.]+) dBFS", summary).group(1))
+    return integrated, lra, true_peak
+
+
+def sample_peak(wav):
+    out = subprocess.run(["sox", wav, "-n", "stats"], capture_output=True, text=True).stderr
+    line = next(l for l in out.splitlines() if l.startswith("Pk lev dB"))
+    return max(float(v) for v in line.split()[3:])
+
+
+def clipped(wav):
+    """Samples at full scale, which a clipping mixer leaves behind."""
+    data = read_wav(wav)
+    return int(np.sum((data == 32767) | (data == -32768)))
+
+
+def read_wav(path):
+    with wave.open(path) as w:
+        data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2")
+    return data.reshape(-1, 2).astype(np.float64)
+
+
+def agreement(show_wav, blob):
+    """How closely the preview follows the show's render: the show hooks the timer a little
+    after it starts, so the preview is rendered with its first tick where the show's falls
+    (found to a quarter sample); then the differences, median and 99th percentile, in LSB."""
+    show = read_wav(show_wav)
+    span = 20 * gf1.OUTPUT_RATE
+    x = show[:span, 0]
+    left, _ = preview.render(blob, 20.0)
+    c = np.fft.irfft(np.fft.rfft(x, 2 * span) * np.conj(np.fft.rfft(left[:span], 2 * span)))
+    coarse = int(np.argmax(c[:span]))  # the show only ever runs behind
+    best = None
+    for offset in np.arange(coarse - 2.0, coarse + 1.0, 0.25):
+        left, _ = preview.render(blob, 20.0, start=offset / gf1.OUTPUT_RATE)
+        err = float(np.median(np.abs(x - left[:span])))
+        if best is None or err < best[0]:
+            best = (err, offset)
+    offset = best[1]
+    left, right = preview.render(blob, len(show) / gf1.OUTPUT_RATE, start=offset / gf1.OUTPUT_RATE)
+    n = min(len(show), len(left))
+    d = np.abs(show[:n] - np.stack((left[:n], right[:n]), axis=1))
+    return offset, float(np.median(d)), float(np.percentile(d, 99))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("module")
+    parser.add_argument("renders", nargs="+", help="label=path.wav")
+    parser.add_argument("--tuning", help="tuning side file (default: next to the module)")
+    parser.add_argument("--compare", metavar="SHOW_WAV",
+                        help="report how closely the preview follows the show's render")
+    parser.add_argument("--out", help="Markdown file to write (default: print)")
+    args = parser.parse_args()
+    with open(args.module, "rb") as f:
+        blob = f.read()
+    table = read_tuning(args.tuning or os.path.join(os.path.dirname(args.module), "tuning.txt"))
+    names = make_tune.NAMES
+
+    lines = ["# Ironfall: measured figures", "",
+             "Written by `tools/tune/measure.py`. Renders are 44,100 Hz stereo 16-bit.", "",
+             "## Level", "",
+             "| Render | Integrated loudness | Loudness range | True peak | Sample peak "
+             "| Full-scale samples |",
+             "|---|---|---|---|---|---|"]
+    for spec in args.renders:
+        label, path = spec.split("=", 1)
+        integrated, lra, tp = loudness(path)
+        lines.append(f"| {label} | {integrated:.1f} LUFS | {lra:.1f} LU | {tp:.1f} dBTP | "
+                     f"{sample_peak(path):.2f} dBFS | {clipped(path)} |")
+
+    if args.compare:
+        offset, median, p99 = agreement(args.compare, blob)
+        lines += ["", f"The show's first tick falls {offset:.2f} samples "
+                  f"({offset / gf1.OUTPUT_RATE * 1000:.1f} ms, the timer's first interrupt) after "
+                  "it starts. The preview rendered with its first tick there differs from the "
+                  f"show's render by a median of {median:.0f} LSB (the integer mixer rounds down) "
+                  f"and {p99:.0f} LSB at the 99th percentile, where a tick lands on the next "
+                  "output sample in one of them and a note starts one sample apart."]
+
+    rows, worst = tuning_rows(blob, table, names)
+    lines += ["", "## Tuning under the show's pitch rule", "",
+              "Every note each pitched instrument plays, as written note → heard pitch and its "
+              "error in cents from equal temperament (A = 440 Hz): heard frequency = "
+              "FC × 44100 / 1024 / P, FC from the player's frequency table, P the sample's points "
+              f"per cycle. Worst error: **{worst:.1f} cents**.", "",
+              "| Instrument | P (points per cycle) | Notes: written → heard, cents |",
+              "|---|---|---|"]
+    for instrument, name, period, cells in rows:
+        lines.append(f"| {instrument} {name} | {period:.4f} | {', '.join(cells)} |")
+
+    checks = spot_checks(blob, table, names, make_tune.CHORD_SAMPLES)
+    lines += ["", "## Pitch detection spot check", "",
+              "The middle note of each single-pitch instrument (the chord samples, whose "
+              "period is their loop's, are left out), rendered alone through the card model "
+              "(the preview renderer); the pitch is found from 30 ms after the start, for up to "
+              "0.3 s or until the note has decayed by 30 dB, by autocorrelation of the "
+              "Hann-windowed render (first peak within 90 % of the "
+              "strongest, refined by a parabola). Where the detector locks onto another octave "
+              "(a sub-octave partial, a chord's root), the octave is shown and the error is taken "
+              "from the same pitch class.", "",
+              "| Instrument | Written note | Meant | Meant Hz | Detected Hz | Octave "
+              "| Detected error | Predicted error |",
+              "|---|---|---|---|---|---|---|---|"]
+    for name, note, meant, target, found, octaves, err, predicted in checks:
+        lines.append(f"| {name} | {note} | {meant} | {target:.2f} | {found:.2f} | {octaves:+d} | "
+                     f"{err:+.1f} c | {predicted:+.1f} c |")
+    text = "\n".join(lines) + "\n"
+    if args.out:
+        with open(args.out, "w") as f:
+            f.write(text)
+    else:
+        print(text)
+
+
+if __name__ == "__main__":
+    main()
