@@ -27,15 +27,10 @@ sarvok_pack_asset(font assets/fonts/small_font.png SmallFont small)
 sarvok_pack_asset(font assets/fonts/big_font.png BigFont big)
 sarvok_pack_asset(textblock assets/text/no_card.txt NoCardMessage)
 
-# The tune: the one .xm in assets/music, as assets::Tune. The placeholder
-# gives way to a composed tune beside it.
+# The tune: the one .xm in assets/music, as assets::Tune.
 file(GLOB SARVOK_TUNES RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/assets/music/*.xm)
 list(LENGTH SARVOK_TUNES tune_count)
-if(tune_count GREATER 1)
-  list(REMOVE_ITEM SARVOK_TUNES assets/music/placeholder.xm)
-  list(LENGTH SARVOK_TUNES tune_count)
-endif()
 if(NOT tune_count EQUAL 1)
   message(FATAL_ERROR "assets/music: the show carries one tune; found ${tune_count}: ${SARVOK_TUNES}")
 endif()

@@ -8,15 +8,12 @@
 
 namespace testing_support {
 
-// The module the build packs: the single .xm in assets/music, or, while the
-// placeholder is still there beside the composed tune, the composed one.
+// The module the build packs: the one .xm in assets/music.
 inline std::filesystem::path shippedModulePath() {
     std::filesystem::path found;
     for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(SARVOK_SOURCE_DIR) / "assets" / "music")) {
-        if (entry.path().extension() != ".xm") continue;
-        if (found.empty() || found.filename() == "placeholder.xm") found = entry.path();
-    }
+             std::filesystem::path(SARVOK_SOURCE_DIR) / "assets" / "music"))
+        if (entry.path().extension() == ".xm") found = entry.path();
     return found;
 }
 
