@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 #include "pc/machine.h"
 
@@ -14,9 +15,9 @@ struct Console : pc::ConsoleSink {
 };
 
 struct DosFixture : ::testing::Test {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("sarvok-dos-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("sarvok-dos-" + std::to_string(getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Console console;
     std::unique_ptr<pc::Machine> machine;
 
