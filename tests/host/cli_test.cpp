@@ -8,25 +8,14 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "support/run_command.h"
+
 namespace {
 
-struct Result {
-    int code;
-    std::string output; // stdout and stderr together
-};
+using testing_support::CommandResult;
 
-Result runSarvok(const std::string& args, const std::filesystem::path& dir) {
-    const std::string command =
-        "cd '" + dir.string() + "' && '" SARVOK_BINARY "' " + args + " 2>&1";
-    Result r{-1, ""};
-    std::FILE* p = popen(command.c_str(), "r");
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-        r.output.append(buffer, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+CommandResult runSarvok(const std::string& args, const std::filesystem::path& dir) {
+    return testing_support::runIn(dir.string(), SARVOK_BINARY, args);
 }
 
 struct Png {
@@ -81,9 +70,10 @@ struct CliTest : ::testing::Test {
 };
 
 TEST_F(CliTest, EscapeEndsBothScenesAndTheScreenIsBlackAfterTheChange) {
-    const Result r = runSarvok("--headless --key 900:esc --key 901:esc-release --key 950:esc "
-                               "--trace t.jsonl --screenshot 900:a.png",
-                               dir);
+    const CommandResult r =
+        runSarvok("--headless --key 900:esc --key 901:esc-release --key 950:esc "
+                  "--trace t.jsonl --screenshot 900:a.png",
+                  dir);
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string trace = read("t.jsonl");
     EXPECT_NE(trace.find("{\"frame\":900,\"event\":\"opening_end\",\"by\":\"esc\"}"),
@@ -108,7 +98,7 @@ TEST_F(CliTest, EscapeEndsBothScenesAndTheScreenIsBlackAfterTheChange) {
 }
 
 TEST_F(CliTest, StopAfterEndsThroughTheShutdown) {
-    const Result r = runSarvok("--headless --no-sound --stop-after 40 --trace t.jsonl", dir);
+    const CommandResult r = runSarvok("--headless --no-sound --stop-after 40 --trace t.jsonl", dir);
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string trace = read("t.jsonl");
     EXPECT_NE(trace.find("{\"frame\":40,\"event\":\"exit\",\"code\":0}"), std::string::npos)
@@ -127,7 +117,7 @@ void PrintTo(const BadCommand& c, std::ostream* os) {
 class BadCommandTest : public CliTest, public ::testing::WithParamInterface<BadCommand> {};
 
 TEST_P(BadCommandTest, ExitsTwoNamingTheOption) {
-    const Result r = runSarvok(GetParam().args, dir);
+    const CommandResult r = runSarvok(GetParam().args, dir);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find(GetParam().mentions), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("usage:"), std::string::npos);
@@ -145,16 +135,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCommandTest,
                                            BadCommand{"--gus-port 0x215", "--gus-port"}));
 
 TEST_F(CliTest, UnwritableOutputIsReportedBeforeTheShow) {
-    const Result r = runSarvok("--headless --stop-after 5 --screenshot 1:/nonexistent-dir/a.png "
-                               "--trace t.jsonl",
-                               dir);
+    const CommandResult r =
+        runSarvok("--headless --stop-after 5 --screenshot 1:/nonexistent-dir/a.png "
+                  "--trace t.jsonl",
+                  dir);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("/nonexistent-dir/a.png"), std::string::npos) << r.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "t.jsonl")) << "nothing ran";
 }
 
 TEST_F(CliTest, ScreenshotOfAFrameNeverReachedFails) {
-    const Result r = runSarvok("--headless --stop-after 5 --screenshot 9:a.png", dir);
+    const CommandResult r = runSarvok("--headless --stop-after 5 --screenshot 9:a.png", dir);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("--screenshot 9"), std::string::npos) << r.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));

@@ -9,27 +9,16 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "support/run_command.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int code;
-    std::string output;
-};
+using testing_support::CommandResult;
 
-RunResult sarvok(const std::string& args, const fs::path& dir) {
-    const std::string command =
-        "cd '" + dir.string() + "' && '" SARVOK_BINARY "' " + args + " 2>&1";
-    RunResult r{-1, ""};
-    std::FILE* p = popen(command.c_str(), "r");
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-        r.output.append(buffer, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+CommandResult sarvok(const std::string& args, const fs::path& dir) {
+    return testing_support::runIn(dir.string(), SARVOK_BINARY, args);
 }
 
 std::vector<char> readFile(const fs::path& path) {
@@ -59,8 +48,8 @@ struct MusicCli : ::testing::Test {
 const char* const kShow = "--headless --key 2800:esc --key 2801:esc-release --key 3000:esc";
 
 TEST_F(MusicCli, TwoRunsWriteTheSameSoundToTheBit) {
-    const RunResult a = sarvok(std::string(kShow) + " --wav a.wav", dir);
-    const RunResult b = sarvok(std::string(kShow) + " --wav b.wav", dir);
+    const CommandResult a = sarvok(std::string(kShow) + " --wav a.wav", dir);
+    const CommandResult b = sarvok(std::string(kShow) + " --wav b.wav", dir);
     ASSERT_EQ(a.code, 0) << a.output;
     ASSERT_EQ(b.code, 0) << b.output;
     const std::vector<char> first = readFile(dir / "a.wav");
@@ -72,14 +61,14 @@ TEST_F(MusicCli, TwoRunsWriteTheSameSoundToTheBit) {
 }
 
 TEST_F(MusicCli, CardAt240hIsAnnounced) {
-    const RunResult r = sarvok("--headless --gus-port 0x240 --stop-after 5", dir);
+    const CommandResult r = sarvok("--headless --gus-port 0x240 --stop-after 5", dir);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output, "Gravis Ultrasound at port 240h found.\n");
 }
 
 TEST_F(MusicCli, NoSoundWritesSilenceOnTheSameSampleGrid) {
-    const RunResult card = sarvok("--headless --stop-after 300 --wav card.wav", dir);
-    const RunResult none = sarvok("--headless --stop-after 300 --no-sound --wav none.wav", dir);
+    const CommandResult card = sarvok("--headless --stop-after 300 --wav card.wav", dir);
+    const CommandResult none = sarvok("--headless --stop-after 300 --no-sound --wav none.wav", dir);
     ASSERT_EQ(card.code, 0) << card.output;
     ASSERT_EQ(none.code, 0) << none.output;
     EXPECT_EQ(none.output.find("Gravis"), std::string::npos) << none.output;

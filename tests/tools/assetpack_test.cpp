@@ -12,28 +12,18 @@
 #include <vector>
 
 #include "assets/packed.h"
+#include "support/run_command.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct PackRun {
-    int exitCode;
-    std::string output;
-};
+using PackRun = testing_support::CommandResult;
 
 // Runs assetpack from the top folder, as the build does, so that reports
 // name fixtures by their path in the repository.
 PackRun runAssetpack(const std::string& arguments) {
-    const std::string command = std::string("cd '") + SARVOK_SOURCE_DIR + "' && '" +
-                                SARVOK_ASSETPACK + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[256];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    return testing_support::runIn(SARVOK_SOURCE_DIR, SARVOK_ASSETPACK, arguments);
 }
 
 // An 8-bit PNG of the given colour type: pixels are indices for a palette
@@ -173,7 +163,7 @@ TEST_F(Assetpack, BadFontSheetStopsWithOneLineNamingFileAndPlace) {
         writePng(sheet, c.width, c.height, c.colourType, c.pixels);
         const PackRun run = runAssetpack(std::string("font ") + c.font + " '" + sheet.string() +
                                          "' Font '" + outStem() + "'");
-        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.code, 1);
         EXPECT_EQ(run.output, sheet.string() + ": " + c.report + "\n");
         EXPECT_FALSE(fs::exists(outStem() + ".cpp"));
         EXPECT_FALSE(fs::exists(outStem() + ".h"));
@@ -185,7 +175,7 @@ TEST_F(Assetpack, FileThatIsNoPngIsRefused) {
     std::ofstream(sheet) << "not an image\n";
     const PackRun run =
         runAssetpack("font small '" + sheet.string() + "' Font '" + outStem() + "'");
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.output.rfind(sheet.string() + ": not a readable PNG", 0), 0u) << run.output;
 }
 
@@ -214,7 +204,7 @@ TEST_F(Assetpack, BadTextStopsWithOneLineNamingFileAndLine) {
         SCOPED_TRACE(c.fixture);
         const std::string source = std::string("tests/tools/fixtures/") + c.fixture;
         const PackRun run = runAssetpack("textblock " + source + " Text '" + outStem() + "'");
-        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.code, 1);
         EXPECT_EQ(run.output, source + ": " + c.report + "\n");
     }
 }
@@ -224,7 +214,7 @@ TEST_F(Assetpack, FailedPackLeavesThePreviousOutputAsItWas) {
     std::ofstream(outStem() + ".h") << "previous header";
     const PackRun run =
         runAssetpack("textblock tests/tools/fixtures/lower_case.txt Text '" + outStem() + "'");
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.code, 1);
     EXPECT_EQ(readFile(outStem() + ".cpp"), "previous source");
     EXPECT_EQ(readFile(outStem() + ".h"), "previous header");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
@@ -233,7 +223,7 @@ TEST_F(Assetpack, FailedPackLeavesThePreviousOutputAsItWas) {
 TEST_F(Assetpack, TextMarkupPacksToBlockBytes) {
     const PackRun run =
         runAssetpack("textblock tests/tools/fixtures/two_blocks.txt Credits '" + outStem() + "'");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(run.output, "");
 
     const std::string source = readFile(outStem() + ".cpp");

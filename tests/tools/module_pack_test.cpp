@@ -12,6 +12,7 @@
 #include "../music/module_builder.h"
 #include "../music/shipped_module.h"
 #include "assets/packed.h"
+#include "support/run_command.h"
 
 using testing_support::Cell;
 using testing_support::ModuleContent;
@@ -23,21 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct PackRun {
-    int exitCode;
-    std::string output;
-};
+using PackRun = testing_support::CommandResult;
 
+// Runs assetpack from the top folder, as the build does, so that reports
+// name fixtures by their path in the repository.
 PackRun assetpack(const std::string& arguments) {
-    const std::string command = std::string("cd '") + SARVOK_SOURCE_DIR + "' && '" +
-                                SARVOK_ASSETPACK + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[256];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    return testing_support::runIn(SARVOK_SOURCE_DIR, SARVOK_ASSETPACK, arguments);
 }
 
 // Within the player's subset: two rows of four channels, instruments 1 and
@@ -134,7 +126,7 @@ TEST_P(ModulePack, ModuleOutsideThePlayersSubsetStopsTheBuildWithOneLine) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     const std::string out = (dir_ / "out").string();
     const PackRun run = assetpack("module '" + source.string() + "' Tune '" + out + "'");
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.code, 1);
     std::string report = c.report;
     if (const size_t at = report.find("SIZE"); at != std::string::npos)
         report.replace(at, 4, std::to_string(bytes.size()));
@@ -153,7 +145,7 @@ TEST(ModulePackGood, TheSubsetItselfPacksSilently) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     const PackRun run = assetpack("module '" + (dir / "tune.xm").string() + "' Tune '" +
                                   (dir / "out").string() + "'");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.output, "");
     EXPECT_TRUE(fs::exists(dir / "out.cpp"));
     fs::remove_all(dir);
