@@ -218,8 +218,8 @@ def main():
              "| Render | Integrated loudness | Loudness range | True peak | Sample peak "
              "| Full-scale samples |",
              "|---|---|---|---|---|---|"]
-    for spec in args.renders:
-        label, path = spec.split("=", 1)
+    for render in args.renders:
+        label, path = render.split("=", 1)
         integrated, lra, tp = loudness(path)
         lines.append(f"| {label} | {integrated:.1f} LUFS | {lra:.1f} LU | {tp:.1f} dBTP | "
                      f"{sample_peak(path):.2f} dBFS | {clipped(path)} |")
