@@ -166,7 +166,7 @@ def stab(period, rate):
                 comps.append((h * f0, amp))
     signal = s.partials(n, comps, phase_seed=81)
     signal *= s.ramp_in(n, 8) * np.exp(-t / (rate * 0.09))
-    # Made at its playing level: it is always played at volume 63 (see parts.stab_line).
+    # Made at its playing level: it is always played at volume 63 (see phrases.stab_line).
     return _one_shot("stab", signal, 66, 82, period)
 
 

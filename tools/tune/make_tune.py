@@ -73,10 +73,10 @@ def arrange():
     """All rows of the song per channel, and the section each pattern belongs to."""
     tracks = [[] for _ in range(CHANNELS)]
     section_of = []
-    for name, parts in song.sections():
+    for name, voices in song.sections():
         for ch in range(CHANNELS):
-            tracks[ch].extend(parts[ch])
-        section_of.extend([name] * (len(parts[0]) // xm.ROWS))
+            tracks[ch].extend(voices[ch])
+        section_of.extend([name] * (len(voices[0]) // xm.ROWS))
     return tracks, section_of
 
 

@@ -8,7 +8,7 @@ during the battle it plays only short stabs and hats.
 Each section returns four tracks of heard notes; make_tune.py fits the instruments to them.
 """
 
-from parts import (Cell, arpeggio, bass_line, crescendo, drums, echo, empty, melody, overlay,
+from phrases import (Cell, arpeggio, bass_line, crescendo, drums, echo, empty, melody, overlay,
                    pads, pitch, put, ramp, release, single, stab_line)
 
 P = 64  # rows per pattern

@@ -95,7 +95,7 @@ def write(module):
 
 
 def read(blob):
-    """The parts of a module the player uses: order, patterns (decoded cells) and samples."""
+    """What the player uses of a module: order, patterns (decoded cells) and samples."""
     song_length, restart, channels, n_patterns, n_instruments = struct.unpack_from(
         "<HHHHH", blob, 64)
     order = list(blob[80:80 + song_length])
