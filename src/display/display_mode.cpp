@@ -19,6 +19,12 @@ constexpr uint8_t kRetraceBit = 0x08;
 
 } // namespace
 
+void clearScreen(uint8_t* screen) {
+    const uint32_t zero = 0;
+    for (uint32_t offset = 0; offset < kScreenBytes; offset += 4)
+        std::memcpy(screen + offset, &zero, 4);
+}
+
 void DisplayMode::setDisplayMode() {
     show::RealModeCall regs{};
     regs.eax = 0x0013;
@@ -35,11 +41,7 @@ void DisplayMode::setDisplayMode() {
         ext_.outw(kCrtcIndex, static_cast<uint16_t>(index | (value << 8)));
     }
 
-    // 16,320 four-byte stores.
-    uint8_t* screen = ext_.pointer(graphicsSelector_);
-    const uint32_t zero = 0;
-    for (uint32_t offset = 0; offset < kScreenBytes; offset += 4)
-        std::memcpy(screen + offset, &zero, 4);
+    clearScreen(ext_.pointer(graphicsSelector_));
 
     ext_.outb(kDacWriteIndex, 0);
     for (uint8_t component : StartupPalette)

@@ -21,6 +21,9 @@ inline constexpr uint32_t kScreenWidth = 320;
 inline constexpr uint32_t kScreenRows = 204;
 inline constexpr uint32_t kScreenBytes = kScreenWidth * kScreenRows;
 
+// Zeroes all 204 rows of the screen, as 16,320 four-byte stores.
+void clearScreen(uint8_t* screen);
+
 // The 320 × 204 mode and the frame clock.
 class DisplayMode {
   public:

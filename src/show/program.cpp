@@ -1,6 +1,5 @@
 #include "show/program.h"
 
-#include <cstring>
 #include <iterator>
 
 #include "assets/packed.h"
@@ -65,10 +64,7 @@ void Program::openingScene() {
 }
 
 void Program::changeOfScene() {
-    uint8_t* screen = ext_.pointer(graphicsSelector_);
-    const uint32_t zero = 0;
-    for (uint32_t offset = 0; offset < display::kScreenBytes; offset += 4)
-        std::memcpy(screen + offset, &zero, 4);
+    display::clearScreen(ext_.pointer(graphicsSelector_));
     ext_.outb(kDacWriteIndex, 0);
     for (int i = 0; i < 768; ++i)
         ext_.outb(kDacData, 0);
