@@ -33,7 +33,7 @@ class ShowHarness : public pc::FrameListener, public pc::TraceSink {
         return machine->run([this] { program->main(); });
     }
 
-    void onFrame() override {
+    void onFrame(const pc::FrameView&) override {
         if (stopAfter_ != 0 && frame == stopAfter_) {
             machine->requestStop();
             return;
