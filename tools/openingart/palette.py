@@ -39,9 +39,12 @@ def ramp(stops, n):
 # from black through the ridge's violet shadows and warm-grey rock and metal
 # (1..11) to fire (12..15), which the shots, the explosions and the probe's
 # lights use. Value 2 is the explosions' smoke.
-SHARED = [(0, 0, 0)] + ramp([
-    (0.0, (4, 3, 9)), (0.35, (20, 15, 24)), (0.7, (38, 32, 35)), (1.0, (52, 46, 42)),
-], 11) + [(63, 30, 6), (63, 44, 10), (63, 56, 26), (63, 63, 52)]
+SHARED = [
+    (0, 0, 0),
+    (4, 3, 8), (8, 6, 12), (11, 9, 15), (14, 11, 18), (17, 14, 21), (21, 17, 24),
+    (25, 20, 27), (30, 25, 30), (37, 31, 34), (45, 39, 39), (54, 48, 44),
+    (60, 24, 4), (63, 42, 8), (63, 58, 24), (63, 63, 52),
+]
 
 # The gunner's stored values 1..127 (value 0 is never drawn).
 GUNNER_ARMOUR = 1      # 1..20 armour plates, dark to light
@@ -55,7 +58,7 @@ GUNNER_PACK = 71       # 71..86 pack and straps
 
 def gunner_colours():
     c = [(0, 0, 0)] * 128
-    c[1:21] = ramp([(0, (3, 5, 7)), (0.5, (18, 27, 30)), (1, (48, 58, 58))], 20)
+    c[1:21] = ramp([(0, (2, 4, 6)), (0.55, (14, 22, 25)), (1, (42, 52, 50))], 20)
     c[21] = (30, 40, 42)
     c[GUNNER_GLINT] = (63, 63, 58)
     c[23:39] = ramp([(0, (3, 3, 4)), (1, (36, 33, 28))], 16)
