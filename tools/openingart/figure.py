@@ -25,8 +25,11 @@ def ellipse(cx, cy, rx, ry, n=24):
 
 
 class Sprite:
-    def __init__(self, width, height):
+    def __init__(self, width, height, mirrored=False):
+        """mirrored: the scene draws this sprite flipped left to right."""
         self.w, self.h = width, height
+        self.light = shading.MIRRORED_LIGHT if mirrored else shading.LIGHT
+        self.mirrored = mirrored
         self.values = np.zeros((height, width), int)
         self.filled = np.zeros((height, width), bool)
         self._ramps = []   # (mask, ramp) of every part, in drawing order
@@ -49,14 +52,17 @@ class Sprite:
             return m
         if shadow:
             cast = np.zeros_like(m)
-            cast[1:, 1:] = m[:-1, :-1]
+            if self.mirrored:
+                cast[1:, :-1] = m[:-1, 1:]
+            else:
+                cast[1:, 1:] = m[:-1, :-1]
             cast &= ~m & self.filled
             self.values[cast] = self._darker(cast)
         if flat is not None:
             level = np.full(m.shape, flat, float)
         else:
             h = shading.blur(m.astype(float), r=1, passes=2)
-            lam = shading.lit(h * roundness, 1.0)
+            lam = shading.lit(h * roundness, 1.0, self.light)
             level = np.clip(ambient + (1.05 - ambient) * lam ** 1.3, 0, 1) * bright
         vals = shading.to_ramp(level, ramp)
         self.values[m] = vals[m]
@@ -82,7 +88,10 @@ class Sprite:
         f = self.filled
         edge = np.zeros_like(f)
         edge[:-1, :] |= f[:-1, :] & ~f[1:, :]
-        edge[:, :-1] |= f[:, :-1] & ~f[:, 1:]
+        if self.mirrored:
+            edge[:, 1:] |= f[:, 1:] & ~f[:, :-1]
+        else:
+            edge[:, :-1] |= f[:, :-1] & ~f[:, 1:]
         coords = np.argwhere(edge)
         for y, x in coords:
             for m, ramp in reversed(self._ramps):

@@ -20,9 +20,10 @@ def dome(out):
             if d2 >= 1 or dy > 0.05:
                 continue
             nz = (1 - d2) ** 0.5
-            lam = dx * shading.LIGHT[0] + dy * shading.LIGHT[1] + nz * shading.LIGHT[2]
+            light = shading.MIRRORED_LIGHT
+            lam = dx * light[0] + dy * light[1] + nz * light[2]
             out[y, x] = [DARK, MID, LIGHT, BRIGHT][int(np.clip(lam * 4.2 - 0.6, 0, 3))]
-            if d2 > 0.8 and (dx > 0.2 or dy > -0.2):
+            if d2 > 0.8 and (dx < -0.2 or dy > -0.2):
                 out[y, x] = DARK
 
 
@@ -34,16 +35,18 @@ def draw():
             out[int(round(y0 + (y1 - y0) * t)), int(round(x0 + (x1 - x0) * t))] = DARK
     dome(out)
     # The thruster ring: lit along its top, dark below, wider than the dome.
+    # (Stored facing right and drawn mirrored: its right side here is the
+    # side toward the light on screen.)
     out[9, 2:22] = MID
-    out[9, 2:9] = LIGHT
-    out[9, 3:6] = BRIGHT
+    out[9, 15:22] = LIGHT
+    out[9, 18:21] = BRIGHT
     out[10, 1:23] = DARK
-    out[10, 2:7] = MID
-    out[9, 21] = DARK
+    out[10, 17:22] = MID
+    out[9, 2] = DARK
     # Thrusters under the ring, each with its glow.
     for x in (4, 11, 18):
         out[11, x - 1:x + 2] = DARK
-        out[11, x - 1] = MID
+        out[11, x + 1] = MID
         out[12, x - 1:x + 2] = GLOW[0]
         out[12, x] = GLOW[1]
         out[13, x] = GLOW[0]

@@ -85,7 +85,7 @@ def draw():
     # Where the machines and the gunner stand (rows 26..33) the rock lies in
     # shadow, so that their legs read against it.
     band = np.exp(-((yy - 30.0) / 4.0) ** 2) * (below_edge > 1)
-    level *= 1 - 0.45 * band
+    level *= 1 - 0.6 * band
     out = np.zeros((H, W), int)
     below = below_edge >= 0
     out[below] = shading.to_ramp(np.clip(level, 0, 1), ROCK[:10])[below]

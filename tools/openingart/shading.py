@@ -5,6 +5,9 @@ import numpy as np
 # One light for the whole scene: the moon, high on the upper left.
 LIGHT = np.array([-0.55, -0.65, 0.52])
 LIGHT = LIGHT / np.linalg.norm(LIGHT)
+# The same light for sprites that the scene draws mirrored (walker, probe):
+# they are shaded from the upper right so that on screen it comes from the left.
+MIRRORED_LIGHT = LIGHT * np.array([-1, 1, 1])
 
 BAYER4 = np.array([[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]) / 16.0
 
@@ -22,12 +25,13 @@ def blur(a, r=1, passes=2):
     return a
 
 
-def lit(height, strength=1.0):
+def lit(height, strength=1.0, light=None):
     """Lambert term of a height field under the scene's light, 0..1."""
+    light = LIGHT if light is None else light
     gy, gx = np.gradient(height.astype(float))
     nx, ny, nz = -gx * strength, -gy * strength, np.ones_like(gx)
     n = np.sqrt(nx * nx + ny * ny + nz * nz)
-    return np.clip((nx * LIGHT[0] + ny * LIGHT[1] + nz * LIGHT[2]) / n, 0, 1)
+    return np.clip((nx * light[0] + ny * light[1] + nz * light[2]) / n, 0, 1)
 
 
 def dither(level, count):

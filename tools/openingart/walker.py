@@ -33,19 +33,19 @@ def leg(s, stride, lift, bright, shin):
 
 
 def pose(stride, lift):
-    s = Sprite(W, H)
+    s = Sprite(W, H, mirrored=True)
     y = lift
-    leg(s, -stride, lift, 0.85, HULL)
+    leg(s, -stride, lift, 0.9, HULL)
     # Exhaust stacks behind, then the body with its top deck, head and guns.
     s.part(thick_line((4.5, 3.5 + y), (3.2, 0.2 + y), 1.8), JOINT, bright=0.9)
     s.part([(3.5, 2.5 + y), (15, 2.5 + y), (16, 4 + y), (15.5, 8.2 + y), (4.5, 8.2 + y),
-            (3, 6 + y)], HULL, roundness=2.4)
+            (3, 6 + y)], HULL, roundness=2.4, bright=1.15)
     s.part([(5.5, 1.2 + y), (13.5, 1.2 + y), (14, 2.8 + y), (5, 2.8 + y)], HULL, bright=1.05)
     s.part([(14.5, 3.2 + y), (19.5, 3.4 + y), (20.3, 5 + y), (19.5, 7.6 + y), (14.5, 7.6 + y)],
-           HULL, roundness=2.0)
+           HULL, roundness=2.0, bright=1.15)
     s.part(thick_line((16.5, 7.5 + y), (23.8, 7.5 + y), 1.1), JOINT, bright=0.85)
     s.part(ellipse(HIP[0], HIP[1] + lift - 0.5, 2.0, 1.8), JOINT)
-    leg(s, stride, lift, 1.3, HULL)
+    leg(s, stride, lift, 1.45, HULL)
     # The eye, a lamp that lights its housing.
     s.put(19, 5 + y, EYE[3])
     s.put(20, 5 + y, EYE[2])
