@@ -16,10 +16,10 @@ STAGES = [
     (8.5, 1.05, 0.0, 1.0, 0.5),   # fireball
     (11.0, 0.9, 0.0, 1.0, 1.0),
     (12.0, 0.7, 0.3, 1.0, 1.8),
-    (12.5, 0.5, 0.55, 1.0, 2.6),  # smoke
-    (12.8, 0.35, 0.75, 0.85, 3.4),
-    (13.0, 0.25, 0.9, 0.55, 4.2),  # fade
-    (13.0, 0.1, 1.0, 0.28, 5.0),
+    (12.5, 0.5, 0.55, 0.95, 2.6),  # smoke
+    (12.8, 0.35, 0.75, 0.82, 3.4),
+    (13.0, 0.25, 0.9, 0.62, 4.2),  # fade
+    (13.0, 0.1, 1.0, 0.4, 5.0),
 ]
 
 
@@ -39,7 +39,12 @@ def image(f, rng):
     smoky = inside & cool & (smoke_share > 0)
     fire = inside & ~smoky
     out[fire] = np.array(FIRE)[np.clip((level * 4.6).astype(int), 0, 3)][fire]
-    thin = rng.random((H, W)) < density
+    # The cloud thins out in wisps, not in grains: smooth noise with a fine
+    # ordered dither on its edges.
+    wisps = shading.fractal((H, W), 5, rng, octaves=2)
+    bayer = np.tile(shading.BAYER4, (H // 4 + 1, W // 4 + 1))[:H, :W]
+    wisps = (wisps - wisps.min()) / (wisps.max() - wisps.min())
+    thin = (0.35 * np.clip(d, 0, 1) + 0.45 * wisps + 0.2 * bayer) < density * 0.95
     out[smoky & thin] = SMOKE
     out[smoky & ~thin] = 0
     if f == 0:

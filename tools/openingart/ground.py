@@ -3,11 +3,12 @@ ridge's crest from row 23 down, moonlit from the upper left, and one rock
 spire standing above it at columns 258..285."""
 import numpy as np
 
+import palette
 import shading
 
 W, H = 320, 40
 SURFACE = 23
-ROCK = list(range(1, 12))     # violet shadow to warm grey
+ROCK = palette.RAMP           # violet shadow to warm grey
 GUNNER_COLUMNS = (50, 86)     # the crest stays below row 23 under the gunner
 
 
@@ -62,7 +63,7 @@ def spire(out):
     lit = shading.lit(height, 1.2)
     cracks = shading.value_noise(small.shape, 3, np.random.default_rng(7))
     level = np.clip(0.02 + 0.9 * lit ** 2.2 - 0.15 * (cracks > 0.65), 0, 1)
-    vals = shading.to_ramp(level, ROCK[:10])
+    vals = shading.to_ramp(level, ROCK[:9])
     on = small > 0.5
     region = out[0:small.shape[0], 258:286]
     region[on] = vals[on]
@@ -88,7 +89,7 @@ def draw():
     level *= 1 - 0.6 * band
     out = np.zeros((H, W), int)
     below = below_edge >= 0
-    out[below] = shading.to_ramp(np.clip(level, 0, 1), ROCK[:10])[below]
+    out[below] = shading.to_ramp(np.clip(level, 0, 1), ROCK[:9])[below]
     # The very edge: a rim of moonlight, broken here and there.
     for x in range(W):
         if (x * 13) % 7:

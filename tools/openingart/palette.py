@@ -37,11 +37,14 @@ def ramp(stops, n):
 
 # Stored values 0..15 of the ground strip and every offset-24 sprite: one ramp
 # from black through the ridge's violet shadows and warm-grey rock and metal
-# (1..11) to fire (12..15), which the shots, the explosions and the probe's
-# lights use. Value 2 is the explosions' smoke.
+# (1, 3..11) to fire (12..15), which the shots, the explosions and the probe's
+# lights use. Value 2 steps out of the ramp: it is the explosions' smoke, a
+# grey that shows against the night sky; the rock and the walker skip it.
+SMOKE = 2
+RAMP = [1] + list(range(3, 12))   # the shared ramp without the smoke
 SHARED = [
     (0, 0, 0),
-    (4, 3, 8), (8, 6, 12), (11, 9, 15), (14, 11, 18), (17, 14, 21), (21, 17, 24),
+    (4, 3, 8), (22, 18, 20), (10, 8, 14), (14, 11, 18), (17, 14, 21), (21, 17, 24),
     (25, 20, 27), (30, 25, 30), (37, 31, 34), (45, 39, 39), (54, 48, 44),
     (60, 24, 4), (63, 42, 8), (63, 58, 24), (63, 63, 52),
 ]
@@ -100,7 +103,8 @@ ROLES = [
     (0, "background"), (1, "text: white to dark grey"), (6, "text: red"),
     (7, "text: the big font's dark-blue fill"), (8, "sparkles: black"),
     (9, "sparkles: blue to white"), (24, "ground and sprites: black"),
-    (25, "ground and sprites: violet shadow to warm grey"), (36, "fire: orange to white"),
+    (25, "ground and sprites: violet shadow"), (26, "explosions: smoke"),
+    (27, "ground and sprites: violet shadow to warm grey"), (36, "fire: orange to white"),
     (40, "gunner: black"), (40 + GUNNER_ARMOUR, "gunner: armour"),
     (40 + GUNNER_GLINT, "gunner: glint (the sparkles' last image draws it too)"),
     (40 + GUNNER_CLOTH, "gunner: undersuit"), (40 + GUNNER_METAL, "gunner: gun metal"),

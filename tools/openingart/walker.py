@@ -6,11 +6,12 @@ two back-jointed legs; the images are the step cycle: near leg forward,
 legs passing, far leg forward."""
 import numpy as np
 
+import palette
 from figure import Sprite, ellipse, thick_line
 
 W, H = 24, 20
-HULL = list(range(2, 12))
-JOINT = list(range(1, 8))
+HULL = palette.RAMP[1:]
+JOINT = palette.RAMP[:6]
 EYE = [12, 13, 14, 15]
 PX = 8.7          # pixels per metre of the model
 HIP = (9.5, 9.0)
