@@ -131,15 +131,22 @@ def planet(out):
     level = np.clip(light ** 1.3 + bands, 0, 1)
     vals = np.where(level > 0.45, np.array(FACE)[np.clip((level * 28).astype(int), 0, 31)],
                     np.array(SKY)[np.clip((level * 30).astype(int) + 2, 0, 15)])
-    # The ring: a thin tilted ellipse, hidden behind the body on its far half.
-    rx, ry = (xx - cx) / (r * 1.9), (yy - cy - (xx - cx) * 0.25) / (r * 0.45)
-    e = rx * rx + ry * ry
-    ring = (e > 0.78) & (e < 1.0)
-    behind = ring & body & (yy - cy - (xx - cx) * 0.25 < 0)
-    front = ring & ~behind
     out[body] = vals[body]
-    ring_level = np.clip(0.55 - 0.35 * (xx - cx) / (r * 1.9), 0.1, 1)
-    out[front] = np.array(FACE)[np.clip((ring_level * 24).astype(int), 0, 31)][front]
+    # The ring: a tilted band of two ellipses; its far half hides behind the
+    # body, its near half crosses in front. Lit from the left like the body.
+    tilt = -0.22
+    for a_ring, b_ring, shade in ((20.5, 5.2, 0.0), (18.5, 4.4, 0.12), (16.8, 3.8, 0.25)):
+        for k in range(720):
+            t = 2 * np.pi * k / 720
+            ex, ey = a_ring * np.cos(t), b_ring * np.sin(t)
+            x = int(round(cx + ex * np.cos(tilt) - ey * np.sin(tilt)))
+            y = int(round(cy + ex * np.sin(tilt) + ey * np.cos(tilt)))
+            if not (0 <= x < W and 0 <= y < H):
+                continue
+            if np.sin(t) < 0 and body[y, x]:
+                continue
+            level = np.clip(0.75 - 0.45 * (ex / a_ring) - shade, 0.15, 1)
+            out[y, x] = FACE[int(level * 26)]
 
 
 def ridge(out, rng):
