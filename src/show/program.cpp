@@ -20,12 +20,17 @@ Program::Program(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& m
       moduleImage_(std::begin(assets::Tune), std::end(assets::Tune)), music_(ext_) {}
 
 void Program::main() {
-    startUp();
+    // A stop comes out of whichever wait for the display is running, start-up
+    // included, and always ends in the normal shutdown.
     try {
+        startUp();
         openingScene();
         changeOfScene();
         reportScene();
     } catch (const pc::StopRequested&) {
+        // The wait it came out of holds interrupts off; the music and the
+        // keyboard hook need them for their shutdown.
+        ext_.enableInterrupts();
         ext_.trace("stopped");
     }
     shutDown();
