@@ -146,8 +146,8 @@ int main(int argc, char** argv) {
     uint8_t dac[768] = {};
     std::memcpy(dac, assets::OpeningPalette, sizeof assets::OpeningPalette);
     std::string why;
-    if (!host::writeIndexedPng(argv[1], canvas.scaled().data(), Width * Scale, Height * Scale, dac,
-                               why)) {
+    const std::vector<uint8_t> pixels = canvas.scaled();
+    if (!host::writeIndexedPng(argv[1], {pixels.data(), Width * Scale, Height * Scale, dac}, why)) {
         std::cerr << argv[1] << ": " << why << "\n";
         return 1;
     }
