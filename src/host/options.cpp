@@ -1,19 +1,31 @@
 #include "host/options.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include "host/output_file.h"
 
 namespace host {
 
 namespace {
 
+// Decimal, or hexadecimal after "0x"; nothing else (no sign, space or octal).
 bool parseNumber(const std::string& text, uint64_t max, uint64_t& out) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long v = std::strtoull(text.c_str(), &end, 0);
-    if (errno != 0 || *end != '\0' || v > max) return false;
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    if (digits.empty()) return false;
+    uint64_t v = 0;
+    for (const char c : digits) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
+        const uint64_t base = hex ? 16 : 10;
+        if (v > (max - static_cast<uint64_t>(digit)) / base) return false;
+        v = v * base + static_cast<uint64_t>(digit);
+    }
     out = v;
     return true;
 }
@@ -101,6 +113,13 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             return bad("unknown option " + arg);
         }
     }
+    std::vector<std::string> outputs;
+    for (const ScreenshotRequest& s : o.screenshots)
+        outputs.push_back(s.path);
+    if (!o.tracePath.empty()) outputs.push_back(o.tracePath);
+    if (!o.wavPath.empty()) outputs.push_back(o.wavPath);
+    const std::string twice = sameFileTwice(outputs);
+    if (!twice.empty()) return bad(twice + " is named by two outputs; give each its own file");
     return ParseResult{o, ""};
 }
 

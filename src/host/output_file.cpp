@@ -1,36 +1,211 @@
 #include "host/output_file.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "host/temporary_files.h"
 
 namespace host {
 
-bool canWrite(const std::string& path, std::string& why) {
-    if (access(path.c_str(), F_OK) == 0) {
-        if (access(path.c_str(), W_OK) == 0) return true;
-        why = path + ": " + std::strerror(errno);
+namespace {
+
+mode_t newFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+OutputFile::~OutputFile() {
+    discard();
+}
+
+bool OutputFile::prepare(const std::string& path, size_t bufferSize, std::string& why) {
+    path_ = path;
+    target_ = path;
+    const auto refuse = [&](const char* reason) {
+        why = path + ": cannot write: " + reason;
+        return false;
+    };
+    buffer_.assign(bufferSize, 0);
+    if (path == "-") {
+        streams_ = true;
+        return true;
+    }
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            char real[PATH_MAX];
+            if (!realpath(path.c_str(), real) || stat(real, &st) != 0)
+                return refuse(
+                    (std::string("the link leads nowhere (") + std::strerror(errno) + ")").c_str());
+            target_ = real;
+        }
+        if (S_ISDIR(st.st_mode)) return refuse(std::strerror(EISDIR));
+        if (access(target_.c_str(), W_OK) != 0) return refuse(std::strerror(errno));
+        if (!S_ISREG(st.st_mode)) {
+            streams_ = true;
+            return true;
+        }
+        mode_ = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return refuse(std::strerror(errno));
+    } else {
+        mode_ = newFileMode();
+    }
+    temporary_ = directoryOf(target_) + "/." + nameOf(target_) + ".XXXXXX";
+    std::string probe = temporary_;
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) return refuse(std::strerror(errno));
+    ::close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+bool OutputFile::open() {
+    if (path_ == "-") {
+        fd_ = STDOUT_FILENO;
+        return true;
+    }
+    if (streams_) {
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        return fd_ >= 0 || failWithErrno("cannot write");
+    }
+    // mkstemp creates with O_EXCL: a file or link planted at the name fails it.
+    fd_ = mkstemp(temporary_.data());
+    if (fd_ < 0) return failWithErrno("cannot write");
+    madeTemporary_ = true;
+    addTemporaryFile(temporary_.c_str());
+    if (fchmod(fd_, static_cast<mode_t>(mode_)) != 0) return failWithErrno("cannot write");
+    return true;
+}
+
+bool OutputFile::write(const void* data, size_t size) {
+    if (failed() || fd_ < 0) return false;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (buffered_ + size <= buffer_.size()) {
+        std::memcpy(buffer_.data() + buffered_, bytes, size);
+        buffered_ += size;
+        return true;
+    }
+    if (!drain()) return false;
+    if (size < buffer_.size()) return write(data, size);
+    return writeAll(fd_, bytes, size) || failWithErrno("writing failed");
+}
+
+bool OutputFile::drain() {
+    if (buffered_ == 0) return true;
+    const size_t size = buffered_;
+    buffered_ = 0;
+    return writeAll(fd_, buffer_.data(), size) || failWithErrno("writing failed");
+}
+
+bool OutputFile::flush() {
+    if (failed() || fd_ < 0) return false;
+    return drain();
+}
+
+bool OutputFile::rewrite(uint64_t offset, const void* data, size_t size) {
+    if (!flush()) return false;
+    const ssize_t n = pwrite(fd_, data, size, static_cast<off_t>(offset));
+    if (n == static_cast<ssize_t>(size)) return true;
+    if (n < 0 && errno == ESPIPE) return false; // a pipe: the reader has the bytes
+    return failWithErrno("writing failed");
+}
+
+bool OutputFile::close() {
+    if (fd_ < 0) return !failed();
+    if (!failed()) drain();
+    const bool closed = fd_ == STDOUT_FILENO || ::close(fd_) == 0;
+    fd_ = -1;
+    buffered_ = 0;
+    if (!closed) failWithErrno("writing failed");
+    return !failed();
+}
+
+bool OutputFile::commit() {
+    if (!close()) {
+        discard();
         return false;
     }
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "."
-                            : slash == 0               ? "/"
-                                                       : path.substr(0, slash);
-    if (access(dir.c_str(), W_OK) == 0) return true;
-    why = path + ": cannot create the file (" + dir + ": " + std::strerror(errno) + ")";
+    if (!madeTemporary_) return true;
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        failWithErrno("cannot replace it");
+        discard();
+        return false;
+    }
+    madeTemporary_ = false;
+    dropTemporaryFile(temporary_.c_str());
+    return true;
+}
+
+void OutputFile::discard() {
+    closeFile();
+    if (madeTemporary_) {
+        unlink(temporary_.c_str());
+        dropTemporaryFile(temporary_.c_str());
+        madeTemporary_ = false;
+    }
+}
+
+void OutputFile::closeFile() {
+    if (fd_ >= 0 && fd_ != STDOUT_FILENO) ::close(fd_);
+    fd_ = -1;
+    buffered_ = 0;
+}
+
+void OutputFile::fail(const std::string& reason) {
+    if (!failed()) failure_ = (path_ == "-" ? "standard output" : path_) + ": " + reason;
+}
+
+bool OutputFile::failWithErrno(const char* what) {
+    fail(std::string(what) + " (" + std::strerror(errno) + ")");
     return false;
 }
 
-std::string temporaryPathFor(const std::string& path) {
-    return path + ".part" + std::to_string(getpid());
-}
-
-bool commitFile(const std::string& temporary, const std::string& path, std::string& why) {
-    if (std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    why = path + ": " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
+std::string sameFileTwice(const std::vector<std::string>& paths) {
+    std::set<std::string> seen;
+    for (const std::string& path : paths) {
+        std::string key = path;
+        if (path != "-") {
+            std::error_code error;
+            const auto canonical =
+                std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
+            if (!error) key = canonical.string();
+        }
+        if (!seen.insert(key).second) return path;
+    }
+    return "";
 }
 
 } // namespace host

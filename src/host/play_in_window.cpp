@@ -38,6 +38,8 @@ struct SdlSession {
 } // namespace
 
 int playInWindow(Options options) {
+    // Stop signals are ours: they end the show through its shutdown.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const SdlSession session;
     // Video on its own: a combined start-up fails as a whole when only sound is missing.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

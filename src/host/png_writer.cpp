@@ -1,18 +1,23 @@
 #include "host/png_writer.h"
 
 #include <csetjmp>
-#include <cstdio>
 #include <png.h>
 
-#include "host/output_file.h"
 #include "runner/colour.h"
 
 namespace host {
 
 namespace {
 
+extern "C" void writeToFile(png_structp png, png_bytep data, size_t size) {
+    auto* file = static_cast<OutputFile*>(png_get_io_ptr(png));
+    if (!file->write(data, size)) png_error(png, "write failed");
+}
+
+extern "C" void flushNothing(png_structp) {}
+
 // No objects with destructors in here: libpng reports errors by longjmp.
-bool writePng(std::FILE* f, const uint8_t* pixels, uint32_t width, uint32_t height,
+bool writePng(OutputFile& file, const uint8_t* pixels, uint32_t width, uint32_t height,
               const png_color* palette) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
@@ -21,7 +26,7 @@ bool writePng(std::FILE* f, const uint8_t* pixels, uint32_t width, uint32_t heig
         png_destroy_write_struct(&png, info ? &info : nullptr);
         return false;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, &file, writeToFile, flushNothing);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, 256);
@@ -35,25 +40,25 @@ bool writePng(std::FILE* f, const uint8_t* pixels, uint32_t width, uint32_t heig
 
 } // namespace
 
-bool writeIndexedPng(const std::string& path, const pc::FrameView& frame, std::string& why) {
+bool writeIndexedPng(OutputFile& file, const pc::FrameView& frame) {
     png_color palette[256];
     for (int i = 0; i < 256; ++i) {
         const uint8_t* c = frame.dac768 + 3 * i;
         palette[i] = {runner::dacTo8Bit(c[0]), runner::dacTo8Bit(c[1]), runner::dacTo8Bit(c[2])};
     }
-    const std::string temporary = temporaryPathFor(path);
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) {
-        why = path + ": cannot write";
+    if (!writePng(file, frame.pixels, frame.width, frame.rows, palette)) {
+        file.fail("writing the PNG failed");
         return false;
     }
-    const bool ok = writePng(f, frame.pixels, frame.width, frame.rows, palette);
-    if (std::fclose(f) != 0 || !ok) {
-        std::remove(temporary.c_str());
-        why = path + ": writing the PNG failed";
-        return false;
-    }
-    return commitFile(temporary, path, why);
+    return true;
+}
+
+bool writeIndexedPng(const std::string& path, const pc::FrameView& frame, std::string& why) {
+    OutputFile file;
+    if (!file.prepare(path, 0, why)) return false;
+    if (file.open() && writeIndexedPng(file, frame) && file.commit()) return true;
+    why = file.failure();
+    return false;
 }
 
 } // namespace host

@@ -1,10 +1,11 @@
 #include "host/show_runner.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 
-#include "host/output_file.h"
 #include "host/png_writer.h"
 #include "host/stop_signal.h"
+#include "host/temporary_files.h"
 #include "runner/picture_block.h"
 
 namespace host {
@@ -27,49 +28,98 @@ ShowRunner::ShowRunner(const Options& options, Front* front, pc::AudioSink* live
     : options_(options), front_(front), liveAudio_(liveAudio), core_(runConfig(options), *this) {}
 
 bool ShowRunner::prepare(std::string& why) {
-    for (const ScreenshotRequest& s : options_.screenshots)
-        if (!canWrite(s.path, why)) return false;
-    if (!options_.tracePath.empty() && !trace_.open(options_.tracePath, why)) return false;
-    if (!options_.wavPath.empty()) {
-        if (!canWrite(options_.wavPath, why) || !wav_.open(options_.wavPath, why)) return false;
-        wavOpen_ = true;
+    for (const ScreenshotRequest& s : options_.screenshots) {
+        screenshots_.push_back(std::make_unique<OutputFile>());
+        if (!screenshots_.back()->prepare(s.path, 0, why)) return false;
     }
+    traceOpen_ = !options_.tracePath.empty();
+    if (traceOpen_ && !trace_.prepare(options_.tracePath, why)) return false;
+    wavOpen_ = !options_.wavPath.empty();
+    if (wavOpen_ && !wav_.prepare(options_.wavPath, why)) return false;
+    reserveTemporaryFiles(screenshots_.size() + 2);
+    // Opened only once every place checked out, so that a refusal touches nothing.
+    if (traceOpen_ && !trace_.open()) {
+        why = trace_.file().failure();
+        return false;
+    }
+    if (wavOpen_ && !wav_.open()) {
+        why = wav_.file().failure();
+        return false;
+    }
+    // The show's console text must not run into an output on standard output.
+    for (OutputFile* file : outputs())
+        if (file->path() == "-") console_ = stderr;
     return true;
+}
+
+std::vector<OutputFile*> ShowRunner::outputs() {
+    std::vector<OutputFile*> files;
+    for (auto& s : screenshots_)
+        files.push_back(s.get());
+    if (wavOpen_) files.push_back(&wav_.file());
+    if (traceOpen_) files.push_back(&trace_.file()); // last: it holds the exit code
+    return files;
 }
 
 int ShowRunner::run(std::string& why) {
     const int code = core_.run();
-    if (consoleNeedsNewline_) std::fputc('\n', stdout);
-    std::fflush(stdout);
-    if (failure_.empty()) {
+    if (consoleNeedsNewline_) console("\n", 1);
+    if (!stopSignalled() && failure_.empty()) {
         for (const ScreenshotRequest& s : options_.screenshots)
             if (s.frame > core_.frame()) {
-                failure_ = "--screenshot " + std::to_string(s.frame) +
-                           ": the show ended after frame " + std::to_string(core_.frame());
+                noteFailure("--screenshot " + std::to_string(s.frame) +
+                            ": the show ended after frame " + std::to_string(core_.frame()));
                 break;
             }
     }
-    std::string closing;
-    if (wavOpen_ && !wav_.finish(closing) && failure_.empty()) failure_ = closing;
-    if (!trace_.close(closing) && failure_.empty()) failure_ = closing;
-    if (!failure_.empty()) {
+    const int exitCode = finishOutputs(code);
+    if (!failure_.empty())
         why = failure_;
-        return 1;
+    else if (stopSignalled())
+        why = "stopped by signal";
+    return exitCode;
+}
+
+// The process's exit code: 1 when an output failed, 128 + the signal's
+// number when one stopped the show, else the show's own.
+int ShowRunner::finishOutputs(int showCode) {
+    if (wavOpen_ && !wav_.complete()) noteFailure(wav_.file().failure());
+    const auto exitCode = [&] {
+        if (!failure_.empty()) return 1;
+        if (stopSignalled()) return 128 + stopSignal();
+        return showCode;
+    };
+    if (traceOpen_) {
+        const pc::TraceField field{"code", int64_t{exitCode()}};
+        trace_.event(exitFrame_, "exit", &field, 1);
+        if (!trace_.file().close()) noteFailure(trace_.file().failure());
     }
-    return code;
+    for (OutputFile* file : outputs()) {
+        if (!failure_.empty()) {
+            file->discard();
+        } else if (!file->commit()) {
+            noteFailure(file->failure());
+        }
+    }
+    return exitCode();
+}
+
+void ShowRunner::noteFailure(const std::string& why) {
+    if (failure_.empty()) failure_ = why;
 }
 
 void ShowRunner::frame(uint64_t number, const pc::FrameView& view) {
     if (front_) front_->present(view);
-    for (const ScreenshotRequest& s : options_.screenshots) {
-        std::string why;
-        if (s.frame == number && !writeIndexedPng(s.path, view, why) && failure_.empty())
-            failure_ = why;
+    for (size_t i = 0; i < screenshots_.size(); ++i) {
+        if (options_.screenshots[i].frame != number) continue;
+        OutputFile& file = *screenshots_[i];
+        if (!file.open() || !writeIndexedPng(file, view) || !file.close())
+            noteFailure(file.failure());
     }
 }
 
 bool ShowRunner::betweenFrames(pc::Time now) {
-    if (stopSignalled()) return false;
+    if (stopSignalled() || !failure_.empty()) return false;
     if (!front_) return true;
     front_->pace(now);
     return front_->pollKeys(&deliverKey, this);
@@ -80,19 +130,32 @@ void ShowRunner::deliverKey(void* self, uint8_t byte) {
 }
 
 void ShowRunner::console(const char* text, size_t length) {
-    std::fwrite(text, 1, length, stdout);
-    std::fflush(stdout);
+    if (std::fwrite(text, 1, length, console_) != length || std::fflush(console_) != 0) {
+        noteFailure(std::string(console_ == stdout ? "standard output" : "standard error") +
+                    ": cannot write (" + std::strerror(errno) + ")");
+        return;
+    }
     if (length > 0) consoleNeedsNewline_ = text[length - 1] != '\n';
 }
 
 void ShowRunner::audio(const int16_t* frames, size_t frameCount) {
-    if (wavOpen_) wav_.writeAudio(frames, frameCount);
+    if (wavOpen_) {
+        wav_.writeAudio(frames, frameCount);
+        if (wav_.file().failed()) noteFailure(wav_.file().failure());
+    }
     if (liveAudio_) liveAudio_->writeAudio(frames, frameCount);
 }
 
 void ShowRunner::trace(uint64_t frame, const char* name, const pc::TraceField* fields,
                        size_t count) {
+    // The exit event waits for the process's own exit code.
+    if (std::strcmp(name, "exit") == 0) {
+        exitFrame_ = frame;
+        return;
+    }
+    if (!traceOpen_) return;
     trace_.event(frame, name, fields, count);
+    if (trace_.file().failed()) noteFailure(trace_.file().failure());
 }
 
 } // namespace host

@@ -1,9 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "host/front.h"
 #include "host/options.h"
+#include "host/output_file.h"
 #include "host/trace_writer.h"
 #include "host/wav_writer.h"
 #include "runner/core_runner.h"
@@ -12,13 +16,17 @@ namespace host {
 
 // The native outputs around the core runner: screenshots, WAV, trace file,
 // the console on standard output, and a front (window and live sound).
+// Outputs are published together once the run is over and all of them
+// succeeded; otherwise none is, and the files asked for stay as they were.
 class ShowRunner : private runner::Outputs {
   public:
     ShowRunner(const Options& options, Front* front, pc::AudioSink* liveAudio);
 
-    // Opens every output; false (with why) if one cannot be written.
+    // Checks every output's place and opens the trace and the WAV; false
+    // (with why) if one cannot be written, before anything is touched.
     bool prepare(std::string& why);
-    // Runs the show to its end; returns the process exit code.
+    // Runs the show to its end or its stop; returns the process exit code,
+    // with why set when it is not 0.
     int run(std::string& why);
 
     bool cardPresent() const { return core_.cardPresent(); }
@@ -32,13 +40,21 @@ class ShowRunner : private runner::Outputs {
     bool betweenFrames(pc::Time now) override;
     static void deliverKey(void* self, uint8_t byte);
 
+    int finishOutputs(int code);
+    void noteFailure(const std::string& why);
+    std::vector<OutputFile*> outputs();
+
     const Options& options_;
     Front* front_;
     pc::AudioSink* liveAudio_;
+    std::vector<std::unique_ptr<OutputFile>> screenshots_; // as options_.screenshots
     TraceWriter trace_;
     WavWriter wav_;
+    bool traceOpen_ = false;
     bool wavOpen_ = false;
+    std::FILE* console_ = stdout;
     bool consoleNeedsNewline_ = false;
+    uint64_t exitFrame_ = 0;
     std::string failure_;
     runner::CoreRunner core_;
 };

@@ -1,6 +1,10 @@
 #include "host/stop_signal.h"
 
 #include <csignal>
+#include <initializer_list>
+#include <unistd.h>
+
+#include "host/temporary_files.h"
 
 namespace host {
 
@@ -8,19 +12,28 @@ namespace {
 
 volatile std::sig_atomic_t signalled = 0;
 
-extern "C" void onStopSignal(int) {
-    signalled = 1;
+extern "C" void onStopSignal(int number) {
+    if (signalled == 0) {
+        signalled = number;
+        return;
+    }
+    removeTemporaryFilesNow();
+    _exit(128 + number);
 }
 
 } // namespace
 
 void catchStopSignals() {
-    std::signal(SIGINT, onStopSignal);
-    std::signal(SIGTERM, onStopSignal);
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(number, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
-bool stopSignalled() {
-    return signalled != 0;
+int stopSignal() {
+    return signalled;
 }
 
 } // namespace host

@@ -2,9 +2,16 @@
 
 namespace host {
 
-// SIGINT and SIGTERM ask the show to stop: it runs its normal shutdown at the
-// end of the frame and the process exits 0.
+// SIGINT, SIGTERM and SIGHUP ask the show to stop: it runs its normal
+// shutdown at the end of the frame, and the process exits 128 + the signal's
+// number, as a shell expects. A second one ends the process at once, after
+// removing the temporary files. SIGPIPE is ignored: a reader that went away
+// is a failed write, reported as such.
 void catchStopSignals();
-bool stopSignalled();
+// The first stop signal's number, 0 while none came.
+int stopSignal();
+inline bool stopSignalled() {
+    return stopSignal() != 0;
+}
 
 } // namespace host

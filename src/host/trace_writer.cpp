@@ -1,62 +1,53 @@
 #include "host/trace_writer.h"
 
 #include <cinttypes>
+#include <cstdio>
+#include <cstring>
 
 namespace host {
 
-namespace {
+void TraceWriter::writeText(const char* s) {
+    file_.write(s, std::strlen(s));
+}
 
-void writeJsonString(std::FILE* f, const char* s) {
-    std::fputc('"', f);
+void TraceWriter::writeJsonString(const char* s) {
+    file_.put('"');
     for (; *s; ++s) {
         const unsigned char c = static_cast<unsigned char>(*s);
-        if (c == '"' || c == '\\')
-            std::fprintf(f, "\\%c", c);
-        else if (c < 0x20)
-            std::fprintf(f, "\\u%04x", c);
-        else
-            std::fputc(c, f);
+        if (c == '"' || c == '\\') {
+            file_.put('\\');
+            file_.put(static_cast<char>(c));
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            writeText(escaped);
+        } else {
+            file_.put(static_cast<char>(c));
+        }
     }
-    std::fputc('"', f);
-}
-
-} // namespace
-
-TraceWriter::~TraceWriter() {
-    if (file_) std::fclose(file_);
-}
-
-bool TraceWriter::open(const std::string& path, std::string& why) {
-    path_ = path;
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) why = path + ": cannot write";
-    return file_ != nullptr;
+    file_.put('"');
 }
 
 void TraceWriter::event(uint64_t frame, const char* name, const pc::TraceField* fields,
                         size_t count) {
-    if (!file_) return;
-    std::fprintf(file_, "{\"frame\":%" PRIu64 ",\"event\":", frame);
-    writeJsonString(file_, name);
+    if (file_.failed()) return;
+    char number[32];
+    std::snprintf(number, sizeof number, "{\"frame\":%" PRIu64 ",\"event\":", frame);
+    writeText(number);
+    writeJsonString(name);
     for (size_t i = 0; i < count; ++i) {
-        std::fputc(',', file_);
-        writeJsonString(file_, fields[i].key);
-        std::fputc(':', file_);
-        if (fields[i].text)
-            writeJsonString(file_, fields[i].text);
-        else
-            std::fprintf(file_, "%" PRId64, fields[i].number);
+        file_.put(',');
+        writeJsonString(fields[i].key);
+        file_.put(':');
+        if (fields[i].text) {
+            writeJsonString(fields[i].text);
+        } else {
+            std::snprintf(number, sizeof number, "%" PRId64, fields[i].number);
+            writeText(number);
+        }
     }
-    std::fputs("}\n", file_);
-    std::fflush(file_);
-}
-
-bool TraceWriter::close(std::string& why) {
-    if (!file_) return true;
-    const bool ok = std::ferror(file_) == 0 && std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!ok) why = path_ + ": writing the trace failed";
-    return ok;
+    writeText("}\n");
+    if (file_.streamsThrough()) file_.flush();
 }
 
 } // namespace host

@@ -1,27 +1,28 @@
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "host/output_file.h"
 #include "pc/sinks.h"
 
 namespace host {
 
-// One JSON object per line: {"frame":N,"event":"NAME",...}, flushed as it goes.
+// One JSON object per line: {"frame":N,"event":"NAME",...}. A pipe or device
+// gets each line as it comes.
 class TraceWriter {
   public:
-    TraceWriter() = default;
-    TraceWriter(const TraceWriter&) = delete;
-    TraceWriter& operator=(const TraceWriter&) = delete;
-    ~TraceWriter();
-    bool open(const std::string& path, std::string& why);
-    bool isOpen() const { return file_ != nullptr; }
+    bool prepare(const std::string& path, std::string& why) {
+        return file_.prepare(path, 64 * 1024, why);
+    }
+    bool open() { return file_.open(); }
     void event(uint64_t frame, const char* name, const pc::TraceField* fields, size_t count);
-    bool close(std::string& why);
+    OutputFile& file() { return file_; }
 
   private:
-    std::FILE* file_ = nullptr;
-    std::string path_;
+    void writeText(const char* s);
+    void writeJsonString(const char* s);
+
+    OutputFile file_;
 };
 
 } // namespace host

@@ -1,25 +1,29 @@
 #pragma once
-#include <cstdio>
+#include <cstdint>
 #include <string>
 
+#include "host/output_file.h"
 #include "pc/sinks.h"
 
 namespace host {
 
-// 44,100 Hz stereo 16-bit PCM, written under a temporary name until finish().
+// 44,100 Hz stereo 16-bit PCM. A file gets its lengths in the header once
+// complete; a pipe gets the largest lengths, which readers take as "until
+// the end".
 class WavWriter : public pc::AudioSink {
   public:
-    ~WavWriter() override;
-    bool open(const std::string& path, std::string& why);
+    bool prepare(const std::string& path, std::string& why) {
+        return file_.prepare(path, 64 * 1024, why);
+    }
+    bool open();
     void writeAudio(const int16_t* frames, size_t frameCount) override;
-    bool finish(std::string& why);
+    // Sets the header's lengths and closes; commit through file().
+    bool complete();
+    OutputFile& file() { return file_; }
 
   private:
-    std::FILE* file_ = nullptr;
-    std::string path_;
-    std::string temporary_;
+    OutputFile file_;
     uint64_t frames_ = 0;
-    bool failed_ = false;
 };
 
 } // namespace host

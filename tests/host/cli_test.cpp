@@ -105,6 +105,19 @@ TEST_F(CliTest, StopAfterEndsThroughTheShutdown) {
         << trace;
 }
 
+// Numbers are decimal (a leading zero means nothing) or 0x hexadecimal.
+TEST_F(CliTest, NumbersAreDecimalOrHexadecimal) {
+    for (const auto& [text, frame] : {std::pair{"010", 10}, {"0x10", 16}, {"0X1f", 31}}) {
+        const CommandResult r = runSarvok(
+            std::string("--headless --no-sound --trace t.jsonl --stop-after ") + text, dir);
+        ASSERT_EQ(r.code, 0) << text << r.output;
+        EXPECT_NE(
+            read("t.jsonl").find("{\"frame\":" + std::to_string(frame) + ",\"event\":\"exit\""),
+            std::string::npos)
+            << text;
+    }
+}
+
 struct BadCommand {
     const char* args;
     const char* mentions;
@@ -131,6 +144,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCommandTest,
                                            BadCommand{"--key 5:0x100", "--key expects N:BYTE"},
                                            BadCommand{"--key x:esc", "--key"},
                                            BadCommand{"--stop-after", "--stop-after"},
+                                           BadCommand{"--stop-after ' 5'", "--stop-after"},
+                                           BadCommand{"--stop-after +5", "--stop-after"},
+                                           BadCommand{"--stop-after 0x", "--stop-after"},
+                                           BadCommand{"--stop-after 5x", "--stop-after"},
+                                           BadCommand{"--stop-after 0b11", "--stop-after"},
+                                           BadCommand{"--stop-after 4294967296", "--stop-after"},
+                                           BadCommand{"--key 5:0o17", "--key"},
                                            BadCommand{"--gus-port 0x290", "--gus-port"},
                                            BadCommand{"--gus-port 0x215", "--gus-port"}));
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runner/core_runner.h"
@@ -74,9 +75,9 @@ TEST(StopFromTheCommandLine, ExitsZeroFromStartUpOn) {
 
 namespace {
 
-TEST(StopFromASignal, TermAndIntEndThroughTheShutdownWithExitZero) {
+TEST(StopFromASignal, TermAndIntEndThroughTheShutdownWithTheShellsExitCode) {
     const std::string dir = ::testing::TempDir();
-    for (const char* signal : {"TERM", "INT"}) {
+    for (const auto& [signal, code] : {std::pair{"TERM", "code=143"}, {"INT", "code=130"}}) {
         const std::string trace = dir + "/sarvok-signal-" + signal + ".jsonl";
         const std::string script = dir + "/sarvok-signal-" + signal + ".sh";
         // Without --stop-after or keys the show would run on for ever; the
@@ -91,7 +92,7 @@ TEST(StopFromASignal, TermAndIntEndThroughTheShutdownWithExitZero) {
                      SARVOK_BINARY, trace.c_str(), signal, trace.c_str());
         std::fclose(f);
         const testing_support::CommandResult r = testing_support::runIn(dir, "sh", script);
-        EXPECT_NE(r.output.find("code=0"), std::string::npos) << signal << ": " << r.output;
+        EXPECT_NE(r.output.find(code), std::string::npos) << signal << ": " << r.output;
         EXPECT_NE(r.output.find("\"event\":\"stopped\""), std::string::npos) << r.output;
         std::remove(trace.c_str());
         std::remove(script.c_str());

@@ -26,4 +26,10 @@ inline CommandResult runIn(const std::string& dir, const std::string& program,
     return r;
 }
 
+// Runs a shell script from folder dir with $S set to program.
+inline CommandResult runScriptIn(const std::string& dir, const std::string& program,
+                                 const std::string& script) {
+    return runIn(dir, "/bin/sh", "-c 'S=\"" + program + "\"; " + script + "'");
+}
+
 } // namespace testing_support

@@ -1,0 +1,207 @@
+// The program's output files as a careful user meets them: refused places,
+// streams, links, failures half-way and stop signals. Every case leaves
+// existing files as they were and no half-written or temporary file behind.
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "support/run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::CommandResult;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+uint32_t le32(const std::string& bytes, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+struct OutputsTest : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir = fs::temp_directory_path() / ("sarvok-outputs-" + name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "folder");
+        std::ofstream(dir / "old.jsonl") << "old trace\n";
+        std::ofstream(dir / "old.wav") << "old sound\n";
+        fs::create_symlink("old.jsonl", dir / "link.jsonl");
+        ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    CommandResult run(const std::string& script) {
+        return testing_support::runScriptIn(dir.string(), SARVOK_BINARY, script);
+    }
+    // No temporary file is left, the planted ones are as they were.
+    void expectOnlyPlantedFilesAnd(const std::vector<std::string>& made) {
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            const bool planted = name == "folder" || name == "old.jsonl" || name == "old.wav" ||
+                                 name == "link.jsonl" || name == "pipe" ||
+                                 name.rfind("scratch", 0) == 0;
+            const bool expected = std::find(made.begin(), made.end(), name) != made.end();
+            EXPECT_TRUE(planted || expected) << "left behind: " << name;
+        }
+        EXPECT_TRUE(fs::is_symlink(dir / "link.jsonl"));
+        EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+    }
+};
+
+struct Refusal {
+    const char* args;
+    int code;
+    const char* message;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.args;
+}
+
+class RefusalTest : public OutputsTest, public ::testing::WithParamInterface<Refusal> {};
+
+// Each run also names old.jsonl or old.wav, which must stay as they were.
+TEST_P(RefusalTest, FailsWithTheReasonAndTouchesNothing) {
+    const CommandResult r = run(std::string("$S --headless --no-sound ") + GetParam().args);
+    EXPECT_EQ(r.code, GetParam().code) << r.output;
+    EXPECT_NE(r.output.find(GetParam().message), std::string::npos) << r.output;
+    EXPECT_EQ(readFile(dir / "old.jsonl"), "old trace\n");
+    EXPECT_EQ(readFile(dir / "old.wav"), "old sound\n");
+    expectOnlyPlantedFilesAnd({});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusalTest,
+    ::testing::Values(
+        Refusal{"--trace old.jsonl --wav missing/a.wav", 1,
+                "missing/a.wav: cannot write: No such file or directory"},
+        Refusal{"--trace old.jsonl --wav folder", 1, "folder: cannot write: Is a directory"},
+        Refusal{"--trace old.jsonl --screenshot 5:folder/../folder", 1, "Is a directory"},
+        Refusal{"--trace old.jsonl --wav old.jsonl", 2, "old.jsonl is named by two outputs"},
+        Refusal{"--wav old.wav --screenshot 3:./old.wav", 2, "named by two outputs"},
+        Refusal{"--trace link.jsonl --wav old.jsonl", 2, "named by two outputs"},
+        Refusal{"--screenshot 1:a.png --screenshot 2:a.png --wav old.wav", 2,
+                "a.png is named by two outputs"},
+        // A failure after the show ran: no output is published.
+        Refusal{"--stop-after 5 --trace old.jsonl --wav old.wav --screenshot 2:a.png "
+                "--screenshot 9:b.png",
+                1, "--screenshot 9: the show ended after frame 5"},
+        // A reader that goes away half-way.
+        Refusal{"--trace old.jsonl --wav pipe & head -c 1000 pipe >scratch; wait $!", 1,
+                "pipe: writing failed (Broken pipe)"},
+        Refusal{"--trace old.jsonl --wav - 2>scratch | head -c 1000 >scratch.wav; cat scratch", 0,
+                "standard output: writing failed (Broken pipe)"}));
+
+TEST_F(OutputsTest, ALinkedFileIsReplacedAndTheLinkKept) {
+    const CommandResult r = run("$S --headless --no-sound --stop-after 5 --trace link.jsonl");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(readFile(dir / "old.jsonl").find("{\"frame\":5,\"event\":\"exit\",\"code\":0}"),
+              std::string::npos);
+    expectOnlyPlantedFilesAnd({});
+}
+
+TEST_F(OutputsTest, APipeIsWrittenStraightThrough) {
+    const CommandResult r =
+        run("cat pipe >got.wav & $S --headless --stop-after 30 --wav pipe --trace -; "
+            "code=$?; wait; exit $code");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::string wav = readFile(dir / "got.wav");
+    ASSERT_GT(wav.size(), 44u + 30 * 700 * 4);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    // A stream cannot have its lengths set afterwards: "until the end".
+    EXPECT_EQ(le32(wav, 40), UINT32_MAX - 36);
+    // The trace went to standard output, the show's console line to standard error.
+    EXPECT_NE(r.output.find("{\"frame\":30,\"event\":\"exit\",\"code\":0}"), std::string::npos)
+        << r.output;
+    expectOnlyPlantedFilesAnd({"got.wav"});
+}
+
+TEST_F(OutputsTest, TheTraceSaysTheProcesssExitCode) {
+    const CommandResult r =
+        run("$S --headless --no-sound --stop-after 5 --trace - --screenshot 9:a.png");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("{\"frame\":5,\"event\":\"exit\",\"code\":1}"), std::string::npos)
+        << r.output;
+    expectOnlyPlantedFilesAnd({});
+}
+
+struct Signal {
+    const char* name;
+    int code;
+};
+
+void PrintTo(const Signal& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class StopSignalTest : public OutputsTest, public ::testing::WithParamInterface<Signal> {};
+
+// Half-way through a run (once the temporary WAV holds a second of sound),
+// the signal stops the show through its shutdown: a WAV of exactly the frames
+// run, the same as a run told to stop at that frame, and a complete trace.
+TEST_P(StopSignalTest, StopsThroughTheShutdownWithFinishedOutputs) {
+    const std::string script =
+        std::string("$S --headless --wav w.wav --trace t.jsonl & pid=$!; "
+                    "while kill -0 $pid && [ $(cat .w.wav.* 2>&1 | wc -c) -lt 200000 ]; "
+                    "do sleep 0.01; done; kill -") +
+        GetParam().name + " $pid; wait $pid; code=$?; soxi -s w.wav >scratch.soxi; exit $code";
+    const CommandResult r = run(script);
+    EXPECT_EQ(r.code, GetParam().code);
+    EXPECT_NE(r.output.find("sarvok: stopped by signal"), std::string::npos) << r.output;
+    const std::string trace = readFile(dir / "t.jsonl");
+    const size_t stopped = trace.rfind("\"event\":\"stopped\"");
+    ASSERT_NE(stopped, std::string::npos) << trace;
+    const std::string exitLine =
+        "\"event\":\"exit\",\"code\":" + std::to_string(GetParam().code) + "}\n";
+    EXPECT_EQ(trace.substr(trace.size() - exitLine.size()), exitLine) << trace;
+    const size_t frameAt = trace.rfind("{\"frame\":", stopped) + 9;
+    const std::string frame = trace.substr(frameAt, trace.find(',', frameAt) - frameAt);
+
+    const std::string wav = readFile(dir / "w.wav");
+    ASSERT_GE(wav.size(), 44u);
+    EXPECT_EQ(le32(wav, 40), wav.size() - 44);
+    EXPECT_EQ(le32(wav, 4), wav.size() - 8);
+    EXPECT_EQ(readFile(dir / "scratch.soxi"), std::to_string((wav.size() - 44) / 4) + "\n")
+        << "sox reads the WAV";
+
+    const CommandResult again =
+        run("$S --headless --wav again.wav --stop-after " + frame + " >scratch");
+    ASSERT_EQ(again.code, 0) << again.output;
+    EXPECT_TRUE(readFile(dir / "again.wav") == wav) << "stopped at frame " << frame;
+    expectOnlyPlantedFilesAnd({"w.wav", "t.jsonl", "again.wav"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
+                         ::testing::Values(Signal{"INT", 130}, Signal{"TERM", 143},
+                                           Signal{"HUP", 129}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OutputsTest, ASecondSignalEndsAtOnceLeavingNoTemporaryFile) {
+    const CommandResult r =
+        run("$S --headless --wav w.wav --trace t.jsonl & pid=$!; "
+            "while kill -0 $pid && [ $(cat .w.wav.* 2>&1 | wc -c) -lt 200000 ]; "
+            "do sleep 0.01; done; "
+            "kill -INT $pid; kill -INT $pid; wait $pid");
+    EXPECT_EQ(r.code, 130) << r.output;
+    // Either the first stop already finished the outputs or they are gone.
+    expectOnlyPlantedFilesAnd({"w.wav", "t.jsonl"});
+}
+
+} // namespace
