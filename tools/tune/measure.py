@@ -175,11 +175,10 @@ def read_wav(path):
     return data.reshape(-1, 2).astype(np.float64)
 
 
-def agreement(show_wav, blob):
-    """How closely the preview follows the show's render: the show hooks the timer a little
-    after it starts, so the preview is rendered with its first tick where the show's falls
-    (found to a quarter sample); then the differences, median and 99th percentile, in LSB."""
-    show = read_wav(show_wav)
+def first_tick(show, blob):
+    """Where the show's first tick falls, in samples from its start (to a quarter sample): the
+    show hooks the timer a little after it starts, so the preview is shifted until it matches
+    the show's first 20 seconds best."""
     span = 20 * gf1.OUTPUT_RATE
     x = show[:span, 0]
     left, _ = preview.render(blob, 20.0)
@@ -191,7 +190,14 @@ def agreement(show_wav, blob):
         err = float(np.median(np.abs(x - left[:span])))
         if best is None or err < best[0]:
             best = (err, offset)
-    offset = best[1]
+    return best[1]
+
+
+def agreement(show_wav, blob):
+    """How closely the preview follows the show's render, with its first tick where the
+    show's falls: the differences, median and 99th percentile, in LSB."""
+    show = read_wav(show_wav)
+    offset = first_tick(show, blob)
     left, right = preview.render(blob, len(show) / gf1.OUTPUT_RATE, start=offset / gf1.OUTPUT_RATE)
     n = min(len(show), len(left))
     d = np.abs(show[:n] - np.stack((left[:n], right[:n]), axis=1))

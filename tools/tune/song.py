@@ -263,7 +263,7 @@ def run_up():
     """One pattern that winds up into the finale."""
     pad = pads("Bb C", 32, P)
     arps = arpeggio("pluck", "Bb C", "01234321012343210123432101234321", 30, P, step=1)
-    bass = bass_line("bass", "Bb C", ["R-R-R-R-R-R-R-R-", "R-R-R-R-RRRRRRRR"], 46, P)
+    bass = bass_line("bass", "Bb C", ["R-R-R-R-R-R-R-R-", "R-R.R-R-RRRRRRRR"], 46, P)
     kit = crescendo(drums(["K...K...K...K...", "K.S.K.S.S.S.SSSS"], P), 32, 64, 0.5, 1.0)
     return pad, arps, bass, kit
 
