@@ -19,12 +19,10 @@ import os
 import subprocess
 import sys
 import tempfile
-import wave
 
 import numpy as np
 
 import gf1
-import measure
 import preview
 import xm
 
@@ -110,9 +108,9 @@ def main():
         tmp = tempfile.TemporaryDirectory()
         path = os.path.join(tmp.name, "show.wav")
         render_show(args.binary, path)
-    stereo = read_wav(path)
+    stereo = preview.read_wav(path)
 
-    phase = measure.first_tick(stereo, blob)
+    phase = preview.first_tick(stereo, blob)
     ticks = tick_steps(stereo, len(order), phase)
     clicks = [(at, step, around) for at, step, around in ticks
               if abs(step) > args.limit * max(around, 1.0)]
@@ -140,12 +138,6 @@ def main():
             line += "   " + " ".join(f"{v:+6.0f}" for v in by_channel[i])
         print(line)
     return 1 if clicks else 0
-
-
-def read_wav(path):
-    with wave.open(path) as w:
-        data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2")
-    return data.reshape(-1, 2).astype(np.float64)
 
 
 if __name__ == "__main__":

@@ -2,9 +2,8 @@
 
 The player starts a note by stopping the voice and restarting it on the new sample, so a note
 that still sounds is cut where its wave stands: the output jumps by the wave's value, a click.
-A volume slide on the last row (two effect ticks) or two rows (four) before the cut turns the
-old note down to a quarter first, so the jump is a quarter as big and is spread over smaller
-steps a tick apart.
+A volume slide over the last third of the note (one to eight rows, two effect ticks a row)
+turns it down in about equal steps first, leaving the cut itself a little less than one step.
 """
 
 import numpy as np
@@ -69,7 +68,7 @@ def soften_cuts(rows, channel, samples, ringing, skip_rows=(), masked_rows=()):
     # The volume each row starts its effect ticks at, as the player keeps it.
     at_row = []
     volume, instrument = 0, 0
-    starts = []  # (row, instrument, note) of each note
+    starts = []  # (row, instrument, written note, instrument chosen in the cell) of each note
     for r, row in enumerate(rows):
         cell = row[channel]
         if cell.note:

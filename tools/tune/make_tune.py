@@ -174,7 +174,8 @@ def build_patterns(tracks, zones, samples, section_of):
         skip = set()
         if ch == 1:
             skip = {r for r in range(len(rows)) if section_of[r // xm.ROWS] in EFFECTS_OVER}
-        fades.soften_cuts(rows, ch, samples, ringing, skip, masked)
+        faded = fades.soften_cuts(rows, ch, samples, ringing, skip, masked)
+        print(f"  channel {ch}: {faded} cuts faded")
     # The player ignores it, but a tracker then plays the file at the show's speed.
     first = next(c for c in rows[0] if c.effect == 0)
     first.effect, first.param = 0x0F, 3

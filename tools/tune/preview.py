@@ -164,6 +164,30 @@ def render(module_bytes, seconds=SHOW_SECONDS, effects=(), solo=None, start=0.0)
     return left, right
 
 
+def read_wav(path):
+    with wave.open(path) as w:
+        data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2")
+    return data.reshape(-1, 2).astype(np.float64)
+
+
+def first_tick(show, blob):
+    """Where the show's first tick falls, in samples from its start (to a quarter sample): the
+    show hooks the timer a little after it starts, so the preview is shifted until it matches
+    the show's first 20 seconds best."""
+    span = 20 * gf1.OUTPUT_RATE
+    x = show[:span, 0]
+    left, _ = render(blob, 20.0)
+    c = np.fft.irfft(np.fft.rfft(x, 2 * span) * np.conj(np.fft.rfft(left[:span], 2 * span)))
+    coarse = int(np.argmax(c[:span]))  # the show only ever runs behind
+    best = None
+    for offset in np.arange(coarse - 2.0, coarse + 1.0, 0.25):
+        left, _ = render(blob, 20.0, start=offset / gf1.OUTPUT_RATE)
+        err = float(np.median(np.abs(x - left[:span])))
+        if best is None or err < best[0]:
+            best = (err, offset)
+    return best[1]
+
+
 def write_wav(path, left, right):
     l = np.clip(np.round(left), -32768, 32767).astype("<i2")
     r = np.clip(np.round(right), -32768, 32767).astype("<i2")
