@@ -19,15 +19,18 @@ constexpr uint16_t kDacData = 0x3C9;
 
 Program::Program(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& memory)
     : ext_(extender, ports, memory), keyboardHook_(ext_), displayMode_(ext_, graphicsSelector_),
-      moduleImage_(std::begin(assets::Tune), std::end(assets::Tune)), music_(ext_) {}
+      moduleImage_(std::begin(assets::Tune), std::end(assets::Tune)), music_(ext_),
+      opening_(ext_, displayMode_, music_, graphicsSelector_) {}
 
 void Program::main() {
-    startUp();
     try {
+        startUp();
         openingScene();
         changeOfScene();
         reportScene();
     } catch (const pc::StopRequested&) {
+        // A stop can come at any wait for the retrace, where interrupts are off.
+        ext_.enableInterrupts();
         ext_.trace("stopped");
     }
     shutDown();
@@ -43,6 +46,7 @@ void Program::startUp() {
     // Without a card the show runs silent and says so.
     if (!music_.driver().cardPresent())
         display::printTextBlock(ext_.pointer(graphicsSelector_), assets::NoCardMessage);
+    opening_.openingSetup();
 }
 
 bool Program::escapeHeld() {
@@ -52,7 +56,15 @@ bool Program::escapeHeld() {
 void Program::openingScene() {
     for (;;) {
         displayMode_.waitVerticalRetrace();
-        if (openingEndFlag_ == 1) {
+        opening_.sparklesFrame();
+        opening_.flyerFrame();
+        opening_.explosionsFrame();
+        opening_.groundFrame();
+        opening_.walkerFrame();
+        opening_.creditsFrame();
+        opening_.shotsFrame();
+        opening_.closingFadeFrame();
+        if (opening_.openingEndFlag == 1) {
             ext_.trace("opening_end", {{"by", "flag"}});
             return;
         }

@@ -13,6 +13,7 @@ struct TracedEvent {
     uint64_t frame;
     std::string name;
     std::string by;
+    std::map<std::string, int64_t> numbers;
 };
 
 // Runs the show on a fresh machine without a card, feeding key bytes at given
@@ -47,7 +48,10 @@ class ShowHarness : public pc::FrameListener, public pc::TraceSink {
     void event(const char* name, const pc::TraceField* fields, size_t count) override {
         TracedEvent e{frame, name, ""};
         for (size_t i = 0; i < count; ++i)
-            if (std::string(fields[i].key) == "by" && fields[i].text) e.by = fields[i].text;
+            if (std::string(fields[i].key) == "by" && fields[i].text)
+                e.by = fields[i].text;
+            else if (!fields[i].text)
+                e.numbers[fields[i].key] = fields[i].number;
         events.push_back(e);
     }
 

@@ -1,0 +1,7 @@
+#include "scenes/opening/opening_scene.h"
+
+namespace opening {
+
+void OpeningScene::walkerFrame() {}
+
+} // namespace opening
