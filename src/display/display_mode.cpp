@@ -46,7 +46,7 @@ void DisplayMode::setDisplayMode() {
     ext_.outb(kDacWriteIndex, 0);
     for (uint8_t component : StartupPalette)
         ext_.outb(kDacData, component);
-    for (uint32_t i = sizeof StartupPalette; i < 768; ++i)
+    for (size_t i = StartupPalette.size(); i < 768; ++i)
         ext_.outb(kDacData, 0);
 }
 
