@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/packed.h"
 #include "display/display_mode.h"
 #include "music/music.h"
 #include "pc/machine.h"
@@ -36,6 +37,8 @@ struct OpeningRig : pc::TraceSink, pc::FrameListener {
         scene = std::make_unique<opening::OpeningScene>(*ext, *displayMode, *music, selector);
         selector = ext->allocateSelector();
         ext->setSelectorBase(selector, pc::LinearMemory::kVgaWindow);
+        // As start-up does: finds the card (or marks it missing) before the mode set.
+        music->musicInit(module.data());
         displayMode->setDisplayMode();
     }
 
@@ -69,6 +72,7 @@ struct OpeningRig : pc::TraceSink, pc::FrameListener {
         return bytes;
     }
 
+    std::vector<uint8_t> module{std::begin(assets::Tune), std::end(assets::Tune)};
     uint64_t waits = 0;
     std::function<void(uint64_t)> atWait;
     uint16_t selector = 0;

@@ -11,8 +11,7 @@ namespace {
 
 TEST(PlaySoundEffect, WithACardStartsTheNoteOnVoice1) {
     OpeningRig rig(0x220);
-    std::vector<uint8_t> module(std::begin(assets::Tune), std::end(assets::Tune));
-    ASSERT_TRUE(rig.music->musicInit(module.data()));
+    ASSERT_TRUE(rig.music->driver().cardPresent());
     rig.scene->playSoundEffect(opening::ShotSound);
     const pc::Gf1Voice& voice = rig.machine->gf1()->voice(1);
     EXPECT_TRUE(voice.running());
@@ -26,6 +25,7 @@ TEST(PlaySoundEffect, WithACardStartsTheNoteOnVoice1) {
 
 TEST(PlaySoundEffect, WithoutACardTouchesNothing) {
     OpeningRig rig;
+    rig.events.clear();
     rig.startLog();
     rig.scene->playSoundEffect(opening::ExplosionSound);
     EXPECT_TRUE(rig.log.empty());

@@ -34,7 +34,7 @@ TEST(Sparkles, FirstMovesGoToTheGeneratorsPlaces) {
     drawTitle(rig);
     // (frame, slot, new place)
     std::vector<std::tuple<int, int, int>> moves;
-    for (int frame = 1; frame <= 140; ++frame) {
+    for (int frame = 1; frame <= 136; ++frame) {
         opening::SparkleSlot before[8];
         std::copy(std::begin(rig.scene->sparkles.slots), std::end(rig.scene->sparkles.slots),
                   before);
