@@ -20,6 +20,7 @@ import clicks
 import gf1
 import make_tune
 import preview
+import song
 import tuning
 import xm
 
@@ -171,12 +172,19 @@ def clipped(wav):
 
 def agreement(show_wav, blob):
     """How closely the preview follows the show's render, with its first tick where the
-    show's falls: the differences, median and 99th percentile, in LSB."""
+    show's falls, away from the opening's sound effects (which the preview leaves out): the
+    differences, median and 99th percentile, in LSB."""
     show = preview.read_wav(show_wav)
     offset = preview.first_tick(show, blob)
     left, right = preview.render(blob, len(show) / gf1.OUTPUT_RATE, start=offset / gf1.OUTPUT_RATE)
     n = min(len(show), len(left))
     d = np.abs(show[:n] - np.stack((left[:n], right[:n]), axis=1))
+    keep = np.ones(n, dtype=bool)
+    for first, last, seconds in song.EFFECTS:
+        begin = int(first * song.FRAME_SECONDS * gf1.OUTPUT_RATE)
+        end = int((last * song.FRAME_SECONDS + seconds) * gf1.OUTPUT_RATE) + 1
+        keep[begin:end] = False
+    d = d[keep]
     return offset, float(np.median(d)), float(np.percentile(d, 99))
 
 
@@ -232,7 +240,7 @@ def main():
         lines += ["", f"The show's first tick falls {offset:.2f} samples "
                   f"({offset / gf1.OUTPUT_RATE * 1000:.1f} ms, the timer's first interrupt) after "
                   "it starts. The preview rendered with its first tick there differs from the "
-                  f"show's render by a median of {median:.0f} LSB (the integer mixer rounds down) "
+                  f"show's render, away from the opening's sound effects, by a median of {median:.0f} LSB (the integer mixer rounds down) "
                   f"and {p99:.0f} LSB at the 99th percentile, where a tick lands on the next "
                   "output sample in one of them and a note starts one sample apart."]
 

@@ -4,7 +4,7 @@
     /usr/bin/python3 tools/tune/preview.py assets/music/ironfall.xm out.wav [--effects]
 
 --effects adds a stand-in for the opening battle's gun shots and explosions on voice 1 at
-plausible moments, to check the mix's headroom with them.
+their frames, to check the mix's headroom with them.
 """
 
 import argparse
@@ -13,15 +13,16 @@ import wave
 import numpy as np
 
 import gf1
+import song
 import xm
 
 SHOW_SECONDS = 263.5
-# (seconds, instrument, note, volume): volleys, the walker's blast, the gunner's chain.
-EFFECTS = ([(32.0 + 0.4 * i, 24, 45, 40) for i in range(6)]
-           + [(35.5 + 0.3 * i, 24, 45, 40) for i in range(5)]
-           + [(38.2, 1, 40, 63)]
-           + [(40.0 + 0.35 * i, 24, 45, 40) for i in range(4)]
-           + [(42.6, 1, 40, 63), (43.4, 1, 40, 63), (44.1, 1, 40, 63), (45.3, 1, 40, 63)])
+# (seconds, instrument, note, volume): the volleys' pairs of shots, the walker's blast and the
+# gunner's chain (a blast about every five frames), at the opening's frames.
+EFFECTS = ([(f * song.FRAME_SECONDS, 24, 45, 40) for first, _, secs in song.EFFECTS
+            if secs == song.SHOT_SECONDS for f in (first, first)]
+           + [(f * song.FRAME_SECONDS, 1, 40, 63) for first, last, secs in song.EFFECTS
+              if secs == song.EXPLOSION_SECONDS for f in range(first, last + 1, 5)])
 
 
 class Voice:
