@@ -5,15 +5,13 @@
 #include "assets/packed.h"
 #include "display/text_block.h"
 #include "pc/linear_memory.h"
+#include "show/ports.h"
 
 namespace show {
 
 namespace {
 
-constexpr uint16_t kKeyboardData = 0x60;
 constexpr uint8_t kEscapeMake = 0x01;
-constexpr uint16_t kDacWriteIndex = 0x3C8;
-constexpr uint16_t kDacData = 0x3C9;
 
 } // namespace
 
