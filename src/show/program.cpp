@@ -21,13 +21,16 @@ Program::Program(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& m
       opening_(ext_, displayMode_, music_, graphicsSelector_) {}
 
 void Program::main() {
+    // A stop comes out of whichever wait for the display is running, start-up
+    // included, and always ends in the normal shutdown.
     try {
         startUp();
         openingScene();
         changeOfScene();
         reportScene();
     } catch (const pc::StopRequested&) {
-        // A stop can come at any wait for the retrace, where interrupts are off.
+        // The wait it came out of holds interrupts off; the music and the
+        // keyboard hook need them for their shutdown.
         ext_.enableInterrupts();
         ext_.trace("stopped");
     }
