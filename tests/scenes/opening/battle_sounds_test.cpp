@@ -39,7 +39,7 @@ struct ShowRun : pc::FrameListener, pc::TraceSink {
         machine->run([this] { program->main(); });
     }
 
-    void onFrame(const pc::FrameView&) override {
+    void onFrame() override {
         if (frame > 0) pictures.push_back(fingerprint());
         if (frame == kLastFrame) {
             machine->requestStop();

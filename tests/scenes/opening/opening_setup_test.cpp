@@ -47,7 +47,7 @@ TEST(OpeningSetup, WaitsFadesInSlidesUpAndReturnsAfter882Frames) {
         }
     };
     rig.scene->openingSetup();
-    EXPECT_EQ(rig.waits, 882u);
+    EXPECT_EQ(rig.frame, 882u);
     EXPECT_TRUE(seen.blank);
     EXPECT_TRUE(seen.blackTitleAt52);
     EXPECT_TRUE(seen.halfFade);
