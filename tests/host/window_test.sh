@@ -37,7 +37,10 @@ now() { date +%s.%N; }
 # half a second more for a busy host.
 frames_in() { awk -v t="$1" 'BEGIN { printf "%d", t * 72 + 36 }'; }
 
-SDL_AUDIODRIVER=dummy "$binary" --no-sound --trace trace.jsonl >out.txt 2>err.txt &
+# A trace file appears only once complete; a pipe is written as the show goes.
+mkfifo trace.pipe
+cat trace.pipe >trace.jsonl &
+SDL_AUDIODRIVER=dummy "$binary" --no-sound --trace trace.pipe >out.txt 2>err.txt &
 pid=$!
 
 window=$(timeout 20 xdotool search --sync --name '^sarvok$' | head -n1) || true

@@ -191,6 +191,58 @@ TEST_F(Assetpack, BadTextStopsWithOneLineNamingFileAndLine) {
     }
 }
 
+struct Mishap {
+    const char* name;
+    std::string command; // SRC stands for the source written in the test's folder
+    std::string source;  // its bytes; empty: SRC names the folder itself
+    int code;
+    std::string says;
+};
+
+// Whatever goes wrong, one line on stderr with every control byte escaped,
+// and a failure exit code: no crash, no usage text.
+TEST_F(Assetpack, EveryMishapIsOneEscapedLine) {
+    using namespace std::string_literals;
+    const Mishap cases[] = {
+        {"module from a directory", "module SRC Tune", "", 1, "is a directory"},
+        {"text from a directory", "textblock SRC Text", "", 1, "is a directory"},
+        {"palette from a directory", "palette SRC Pal", "", 1, "is a directory"},
+        {"art from a directory", "art title SRC Title", "", 1, "is a directory"},
+        {"missing module", "module SRC/none.xm Tune", "", 1,
+         "cannot be opened (No such file or directory)"},
+        {"end byte with a sign", "textblock SRC Text", "A\n--- big\nB\n=== end 0x-1\n", 1,
+         "'=== end' takes one byte written 0xNN, not '0x-1'"},
+        {"end byte with a space", "textblock SRC Text", "A\n--- big\nB\n=== end 0x 1\n", 1,
+         "one byte written 0xNN"},
+        {"NUL and CR in a marker", "textblock SRC Text", "A\n--- big\nB\n=== en\0d\rx\n"s, 1,
+         "'=== en\\x00d\\x0Dx'"},
+        {"keyword as the symbol", "textblock SRC class", "", 2, "'class' cannot name"},
+        {"reserved symbol", "textblock SRC _Text", "", 2, "'_Text' cannot name"},
+        {"double underscore", "textblock SRC a__b", "", 2, "'a__b' cannot name"},
+    };
+    for (const Mishap& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_ / "src";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::path source = folder;
+        if (!c.source.empty()) {
+            source = folder / "source.txt";
+            std::ofstream(source, std::ios::binary) << c.source;
+        }
+        std::string command = c.command;
+        command.replace(command.find("SRC"), 3, "'" + source.string() + "'");
+        const PackRun run = runAssetpack(command + " '" + outStem() + "'");
+        EXPECT_EQ(run.code, c.code) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        ASSERT_FALSE(run.output.empty());
+        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+        for (const char ch : run.output.substr(0, run.output.size() - 1))
+            EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << run.output;
+        EXPECT_FALSE(fs::exists(outStem() + ".cpp"));
+    }
+}
+
 TEST_F(Assetpack, FailedPackLeavesThePreviousOutputAsItWas) {
     std::ofstream(outStem() + ".cpp") << "previous source";
     std::ofstream(outStem() + ".h") << "previous header";

@@ -1,9 +1,9 @@
-#include <fstream>
 #include <sstream>
 
 #include "asset_error.h"
 #include "commands.h"
 #include "packed_array.h"
+#include "source_file.h"
 #include "text_blocks.h"
 
 namespace assetpack {
@@ -93,11 +93,8 @@ void checkCredits(const std::vector<uint8_t>& bytes, const std::string& path) {
 // scene's credits take (their screen area and timing depend on it).
 void packCredits(const std::vector<std::string>& arguments) {
     const std::string& source = arguments[0];
-    std::ifstream in(source, std::ios::binary);
-    if (!in) throw assetError(source, "cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::vector<uint8_t> bytes = packTextBlocks(text.str(), source);
+    const std::string text = readSourceText(source);
+    const std::vector<uint8_t> bytes = packTextBlocks(text, source);
     checkCredits(bytes, source);
     writePackedArray(arguments[2], arguments[1], source, bytes);
 }

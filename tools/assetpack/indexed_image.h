@@ -16,5 +16,7 @@ struct IndexedImage {
 
 // Reads an indexed (palette) PNG; anything else is an AssetError.
 IndexedImage readIndexedPng(const std::string& path);
+// The same from the bytes of a file named path.
+IndexedImage decodeIndexedPng(const std::vector<uint8_t>& bytes, const std::string& path);
 
 } // namespace assetpack

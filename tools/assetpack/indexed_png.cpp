@@ -3,6 +3,7 @@
 
 #include "asset_error.h"
 #include "indexed_image.h"
+#include "source_file.h"
 
 namespace assetpack {
 namespace {
@@ -89,11 +90,8 @@ const char* colourTypeName(int colourType) {
     }
 }
 
-} // namespace
-
-IndexedImage readIndexedPng(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw assetError(path, "cannot be opened");
+// Reads from file, which it closes; path names it in reports.
+IndexedImage readIndexedPngFrom(FILE* file, const std::string& path) {
     PngReader reader(file);
     if (!reader.ready()) throw assetError(path, "out of memory while reading");
     png_init_io(reader.png(), file);
@@ -116,6 +114,23 @@ IndexedImage readIndexedPng(const std::string& path) {
     if (!readPixels(reader.png(), reader.info(), rows.data()))
         throw assetError(path, std::string("not a readable PNG: ") + reader.failure());
     return image;
+}
+
+} // namespace
+
+IndexedImage readIndexedPng(const std::string& path) {
+    checkSourceFile(path);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throw assetError(path, "cannot be opened");
+    return readIndexedPngFrom(file, path);
+}
+
+IndexedImage decodeIndexedPng(const std::vector<uint8_t>& bytes, const std::string& path) {
+    static const uint8_t nothing = 0;
+    FILE* file =
+        fmemopen(const_cast<uint8_t*>(bytes.empty() ? &nothing : bytes.data()), bytes.size(), "rb");
+    if (!file) throw assetError(path, "out of memory while reading");
+    return readIndexedPngFrom(file, path);
 }
 
 } // namespace assetpack

@@ -5,8 +5,11 @@
 // A source that breaks a limit ends the run with one line on stderr naming
 // the file, the place and the limit, and exit code 1; nothing is written.
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "asset_error.h"
@@ -49,10 +52,49 @@ int usage() {
     return 2;
 }
 
+// The symbol becomes a C++ name in namespace assets: no keyword, and none of
+// the names reserved to the implementation.
+constexpr const char* Keywords[] = {"alignas",       "alignof",     "and",
+                                    "and_eq",        "asm",         "auto",
+                                    "bitand",        "bitor",       "bool",
+                                    "break",         "case",        "catch",
+                                    "char",          "char8_t",     "char16_t",
+                                    "char32_t",      "class",       "compl",
+                                    "concept",       "const",       "consteval",
+                                    "constexpr",     "constinit",   "const_cast",
+                                    "continue",      "co_await",    "co_return",
+                                    "co_yield",      "decltype",    "default",
+                                    "delete",        "do",          "double",
+                                    "dynamic_cast",  "else",        "enum",
+                                    "explicit",      "export",      "extern",
+                                    "false",         "float",       "for",
+                                    "friend",        "goto",        "if",
+                                    "inline",        "int",         "long",
+                                    "mutable",       "namespace",   "new",
+                                    "noexcept",      "not",         "not_eq",
+                                    "nullptr",       "operator",    "or",
+                                    "or_eq",         "private",     "protected",
+                                    "public",        "register",    "reinterpret_cast",
+                                    "requires",      "return",      "short",
+                                    "signed",        "sizeof",      "static",
+                                    "static_assert", "static_cast", "struct",
+                                    "switch",        "template",    "this",
+                                    "thread_local",  "throw",       "true",
+                                    "try",           "typedef",     "typeid",
+                                    "typename",      "union",       "unsigned",
+                                    "using",         "virtual",     "void",
+                                    "volatile",      "wchar_t",     "while",
+                                    "xor",           "xor_eq"};
+
 bool isIdentifier(const std::string& name) {
     if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
     for (const char c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    if (name.find("__") != std::string::npos) return false;
+    if (name[0] == '_' && (name.size() == 1 || std::isupper(static_cast<unsigned char>(name[1]))))
+        return false;
+    for (const char* keyword : Keywords)
+        if (name == keyword) return false;
     return true;
 }
 
@@ -64,11 +106,21 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[1], command.name) != 0) continue;
         const std::vector<std::string> arguments(argv + 2, argv + argc);
         if (arguments.size() != argumentCount(command)) return usage();
-        if (!isIdentifier(arguments[arguments.size() - 2])) return usage();
+        const std::string& symbol = arguments[arguments.size() - 2];
+        if (!isIdentifier(symbol)) {
+            std::cerr << "assetpack: '" << assetpack::escapeControlBytes(symbol)
+                      << "' cannot name the packed array: a C++ name is letters, digits and "
+                         "'_', not a keyword nor reserved (a leading '_' and capital, or '__')\n";
+            return 2;
+        }
         try {
             command.pack(arguments);
         } catch (const assetpack::AssetError& error) {
-            std::cerr << error.what() << "\n";
+            std::cerr << assetpack::escapeControlBytes(error.what()) << "\n";
+            return 1;
+        } catch (const std::exception& error) {
+            std::cerr << "assetpack " << command.name << ": "
+                      << assetpack::escapeControlBytes(error.what()) << "\n";
             return 1;
         }
         return 0;

@@ -1,9 +1,9 @@
-#include <fstream>
 #include <sstream>
 
 #include "asset_error.h"
 #include "commands.h"
 #include "packed_array.h"
+#include "source_file.h"
 
 namespace assetpack {
 namespace {
@@ -33,8 +33,7 @@ std::string stripComment(const std::string& line) {
 // order; '#' starts a comment.
 void packPalette(const std::vector<std::string>& arguments) {
     const std::string& source = arguments[0];
-    std::ifstream in(source, std::ios::binary);
-    if (!in) throw assetError(source, "cannot be opened");
+    std::istringstream in(readSourceText(source));
     std::vector<uint8_t> bytes;
     std::string line;
     int lineNumber = 0;

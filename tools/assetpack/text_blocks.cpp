@@ -1,7 +1,9 @@
 #include "text_blocks.h"
 
+#include <cctype>
 #include <cstdio>
 #include <sstream>
+#include <string>
 
 #include "asset_error.h"
 
@@ -104,10 +106,11 @@ class Parser {
     }
 
     uint8_t parseEndByte(const std::string& text) const {
-        unsigned value = 0;
-        char rest = 0;
-        if (text.size() != 4 || std::sscanf(text.c_str(), "0x%2x%c", &value, &rest) != 1)
+        const auto hexDigit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); };
+        if (text.size() != 4 || text[0] != '0' || text[1] != 'x' || !hexDigit(text[2]) ||
+            !hexDigit(text[3]))
             failHere("'=== end' takes one byte written 0xNN, not '" + text + "'");
+        const unsigned value = static_cast<unsigned>(std::stoul(text.substr(2), nullptr, 16));
         if (value == SameFontFollows) failHere("0xFE after the last block would continue it");
         return static_cast<uint8_t>(value);
     }

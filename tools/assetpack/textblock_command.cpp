@@ -1,9 +1,9 @@
-#include <fstream>
 #include <sstream>
 
 #include "asset_error.h"
 #include "commands.h"
 #include "packed_array.h"
+#include "source_file.h"
 #include "text_blocks.h"
 
 namespace assetpack {
@@ -11,11 +11,8 @@ namespace assetpack {
 // textblock TEXT.txt SYMBOL OUT_STEM
 void packTextBlockFile(const std::vector<std::string>& arguments) {
     const std::string& source = arguments[0];
-    std::ifstream in(source, std::ios::binary);
-    if (!in) throw assetError(source, "cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    writePackedArray(arguments[2], arguments[1], source, packTextBlocks(text.str(), source));
+    const std::string text = readSourceText(source);
+    writePackedArray(arguments[2], arguments[1], source, packTextBlocks(text, source));
 }
 
 } // namespace assetpack
