@@ -26,6 +26,7 @@ endfunction()
 sarvok_pack_asset(font assets/fonts/small_font.png SmallFont small)
 sarvok_pack_asset(font assets/fonts/big_font.png BigFont big)
 sarvok_pack_asset(textblock assets/text/no_card.txt NoCardMessage)
+sarvok_pack_asset(report assets/text/report.txt ReportText)
 
 # The tune: the one .xm in assets/music, as assets::Tune.
 file(GLOB SARVOK_TUNES RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
