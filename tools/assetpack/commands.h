@@ -9,5 +9,6 @@ namespace assetpack {
 void packFont(const std::vector<std::string>& arguments);
 void packTextBlockFile(const std::vector<std::string>& arguments);
 void packModule(const std::vector<std::string>& arguments);
+void packPictures(const std::vector<std::string>& arguments);
 
 } // namespace assetpack

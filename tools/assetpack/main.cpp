@@ -26,6 +26,7 @@ constexpr Command Commands[] = {
     {"font", "small|big SHEET.png SYMBOL OUT_STEM", assetpack::packFont},
     {"textblock", "TEXT.txt SYMBOL OUT_STEM", assetpack::packTextBlockFile},
     {"module", "TUNE.xm SYMBOL OUT_STEM", assetpack::packModule},
+    {"pictures", "FOLDER SYMBOL OUT_STEM", assetpack::packPictures},
 };
 
 size_t argumentCount(const Command& command) {
