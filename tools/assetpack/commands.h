@@ -10,5 +10,6 @@ void packFont(const std::vector<std::string>& arguments);
 void packTextBlockFile(const std::vector<std::string>& arguments);
 void packModule(const std::vector<std::string>& arguments);
 void packReportFile(const std::vector<std::string>& arguments);
+void packPictures(const std::vector<std::string>& arguments);
 
 } // namespace assetpack

@@ -27,6 +27,7 @@ constexpr Command Commands[] = {
     {"textblock", "TEXT.txt SYMBOL OUT_STEM", assetpack::packTextBlockFile},
     {"module", "TUNE.xm SYMBOL OUT_STEM", assetpack::packModule},
     {"report", "REPORT.txt SYMBOL OUT_STEM", assetpack::packReportFile},
+    {"pictures", "FOLDER SYMBOL OUT_STEM", assetpack::packPictures},
 };
 
 size_t argumentCount(const Command& command) {
