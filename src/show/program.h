@@ -4,6 +4,9 @@
 
 #include "display/display_mode.h"
 #include "music/music.h"
+#include "scenes/report/picture_file.h"
+#include "scenes/report/report_scroller.h"
+#include "scenes/report/slideshow.h"
 #include "show/extender_services.h"
 #include "show/keyboard_hook.h"
 
@@ -24,6 +27,9 @@ class Program {
     display::DisplayMode& displayMode() { return displayMode_; }
     uint16_t graphicsSelector() const { return graphicsSelector_; }
     music::Music& music() { return music_; }
+    report::PictureFile& pictureFile() { return pictureFile_; }
+    report::Slideshow& slideshow() { return slideshow_; }
+    report::ReportTypewriter& reportTypewriter() { return reportTypewriter_; }
 
   private:
     void startUp();
@@ -40,7 +46,9 @@ class Program {
     std::vector<uint8_t> moduleImage_; // the tune; the loader writes into it
     music::Music music_;
     uint8_t openingEndFlag_ = 0;
-    uint8_t runLevel_ = 128;
+    report::PictureFile pictureFile_;
+    report::Slideshow slideshow_;
+    report::ReportTypewriter reportTypewriter_;
 };
 
 } // namespace show

@@ -5,6 +5,7 @@
 #include "pc/machine.h"
 #include "shipped_module.h"
 #include "show/program.h"
+#include "support/served_executable.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct ShowWithCard : pc::FrameListener, pc::TraceSink, pc::ConsoleSink, pc::Aud
         config.trace = this;
         config.console = this;
         config.audio = this;
+        config.files = testing_support::servedExecutable();
         machine = std::make_unique<pc::Machine>(config);
         program = std::make_unique<show::Program>(machine->extender(), machine->ports(),
                                                   machine->memory());

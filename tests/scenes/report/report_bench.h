@@ -1,12 +1,10 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <map>
+#include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "pc/machine.h"
@@ -14,6 +12,7 @@
 #include "scenes/report/report_scroller.h"
 #include "scenes/report/slideshow.h"
 #include "show/extender_services.h"
+#include "support/show_rig.h"
 
 namespace testing_support {
 
@@ -52,8 +51,8 @@ struct FixturePictures {
 
     // "sarvok.exe": a load image of zeros, then the block.
     std::vector<uint8_t> executable() const {
-        std::vector<uint8_t> file(report::PictureFile::kBlockStart, 0);
-        file.insert(file.end(), block.begin(), block.end());
+        std::vector<uint8_t> file(report::PictureFile::kBlockStart + block.size(), 0);
+        std::copy(block.begin(), block.end(), file.begin() + report::PictureFile::kBlockStart);
         return file;
     }
 
@@ -62,66 +61,59 @@ struct FixturePictures {
     std::vector<uint8_t> block;
 };
 
-// A fresh machine with the report scene's elements on it, as Program wires
-// them, and the trace events with the frame they fell in. A frame is one
-// reportFrame and one slideshowFrame.
-class ReportBench : public pc::TraceSink, public pc::ConsoleSink {
-  public:
-    struct Event {
-        uint64_t frame;
-        std::string name;
-        int64_t picture;
-    };
+// "sarvok.exe" with the fixture pictures, served from memory.
+struct FixtureExecutable : pc::FileSource {
+    explicit FixtureExecutable(bool served) : served(served) {}
+    int open(const char* name) override {
+        return served && std::string(name) == "sarvok.exe" ? 1 : kNotServed;
+    }
+    uint32_t size(int) const override { return static_cast<uint32_t>(bytes.size()); }
+    uint32_t read(int, uint32_t offset, uint8_t* out, uint32_t count) const override {
+        if (offset >= bytes.size()) return 0;
+        count = std::min<uint32_t>(count, size(0) - offset);
+        std::memcpy(out, bytes.data() + offset, count);
+        return count;
+    }
+    bool served;
+    FixturePictures pictures;
+    std::vector<uint8_t> bytes = pictures.executable();
+};
 
-    // With served, DOS can open "sarvok.exe" holding the fixture pictures.
+// A fresh machine with the report scene's elements on it, wired as Program
+// wires them. A frame is one reportFrame and one slideshowFrame; trace events
+// carry the frame they fell in.
+class ReportBench : private FixtureExecutable, public ShowRig {
+  public:
+    // Unless served is false, DOS can open "sarvok.exe" with the fixture pictures.
     explicit ReportBench(std::vector<uint8_t> text = {}, bool served = true)
-        : text_(std::move(text)) {
-        if (served) {
-            std::filesystem::create_directories(dir_);
-            const std::vector<uint8_t> exe = pictures.executable();
-            std::ofstream(dir_ / "sarvok.exe", std::ios::binary)
-                .write(reinterpret_cast<const char*>(exe.data()),
-                       static_cast<std::streamsize>(exe.size()));
-        }
-        pc::MachineConfig config;
-        config.dosDirectory = dir_.string();
-        config.trace = this;
-        config.console = this;
-        machine = std::make_unique<pc::Machine>(config);
-        ext = std::make_unique<show::ExtenderServices>(machine->extender(), machine->ports(),
-                                                       machine->memory());
-        selector = ext->allocateSelector();
-        ext->setSelectorBase(selector, pc::LinearMemory::kVgaWindow);
+        : FixtureExecutable(served), ShowRig(RigConfig{std::nullopt, {}, 0, this, true}),
+          pictures(FixtureExecutable::pictures), text_(std::move(text)) {
         file = std::make_unique<report::PictureFile>(*ext);
         slideshow = std::make_unique<report::Slideshow>(
-            *ext, selector, *file, report::PictureTable(pictures.table.data()),
+            *ext, graphicsSelector, *file, report::PictureTable(pictures.table.data()),
             report::PicturePalettes(pictures.palettes.data()));
         typewriter = std::make_unique<report::ReportTypewriter>(
-            *ext, selector, report::ReportText{text_.data(), static_cast<uint32_t>(text_.size())},
-            *slideshow, report::PicturePalettes(pictures.palettes.data()));
+            *ext, graphicsSelector,
+            report::ReportText{text_.data(), static_cast<uint32_t>(text_.size())}, *slideshow,
+            report::PicturePalettes(pictures.palettes.data()));
     }
-    ~ReportBench() override { std::filesystem::remove_all(dir_); }
 
     // One frame of the report scene's loop.
-    void frame() {
-        ++frameNumber;
-        typewriter->reportFrame();
-        slideshow->slideshowFrame();
-    }
     void frames(uint64_t n) {
-        for (uint64_t i = 0; i < n; ++i)
-            frame();
+        for (uint64_t i = 0; i < n; ++i) {
+            ++frame;
+            typewriter->reportFrame();
+            slideshow->slideshowFrame();
+        }
     }
     // Slideshow steps alone, as frames.
     void slideshowFrames(uint64_t n) {
         for (uint64_t i = 0; i < n; ++i) {
-            ++frameNumber;
+            ++frame;
             slideshow->slideshowFrame();
         }
     }
 
-    uint8_t* screen() { return machine->memory().at(pc::LinearMemory::kVgaWindow); }
-    const std::array<uint8_t, 768>& dac() const { return machine->vga().dac(); }
     void setDac(uint8_t colour, uint8_t r, uint8_t g, uint8_t b) {
         ext->outb(0x3C8, colour);
         ext->outb(0x3C9, r);
@@ -129,36 +121,21 @@ class ReportBench : public pc::TraceSink, public pc::ConsoleSink {
         ext->outb(0x3C9, b);
     }
 
-    std::vector<Event> named(const std::string& name) const {
-        std::vector<Event> found;
-        for (const Event& e : events)
+    // The events of one name, in order.
+    std::vector<TracedEvent> named(const std::string& name) const {
+        std::vector<TracedEvent> found;
+        for (const TracedEvent& e : events)
             if (e.name == name) found.push_back(e);
         return found;
     }
+    static int64_t pictureOf(const TracedEvent& e) { return e.numbers.at("picture"); }
 
-    void event(const char* name, const pc::TraceField* fields, size_t count) override {
-        Event e{frameNumber, name, -1};
-        for (size_t i = 0; i < count; ++i)
-            if (std::string(fields[i].key) == "picture") e.picture = fields[i].number;
-        events.push_back(e);
-    }
-    void write(const char* text, size_t length) override { console.append(text, length); }
-
-    FixturePictures pictures;
-    uint64_t frameNumber = 0;
-    std::vector<Event> events;
-    std::string console;
-    std::unique_ptr<pc::Machine> machine;
-    std::unique_ptr<show::ExtenderServices> ext;
-    uint16_t selector = 0;
+    const FixturePictures& pictures;
     std::unique_ptr<report::PictureFile> file;
     std::unique_ptr<report::Slideshow> slideshow;
     std::unique_ptr<report::ReportTypewriter> typewriter;
 
   private:
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                                 ("sarvok-report-" + std::to_string(getpid()) + "-" +
-                                  std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::vector<uint8_t> text_;
 };
 

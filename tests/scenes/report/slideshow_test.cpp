@@ -50,7 +50,7 @@ TEST(Slideshow, FirstRequestIsDrawnOnTheNextFrameAndFadesInWithoutAFadeOut) {
     EXPECT_EQ(b.dac()[24], 1) << "the drawing frame writes no colours";
     ASSERT_EQ(b.named("picture_drawn").size(), 1u);
     EXPECT_EQ(b.named("picture_drawn")[0].frame, 2u);
-    EXPECT_EQ(b.named("picture_drawn")[0].picture, 5);
+    EXPECT_EQ(b.named("picture_drawn")[0].numbers.at("picture"), 5);
 
     for (uint32_t level = 1; level <= 128; ++level) {
         b.slideshowFrames(1);
@@ -154,9 +154,9 @@ TEST_P(SlideshowLateRequest, TheChangeUnderWayFinishesFirst) {
     }
     const auto drawn = b.named("picture_drawn");
     ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_EQ(drawn[0].picture, 4);
+    EXPECT_EQ(drawn[0].numbers.at("picture"), 4);
     EXPECT_EQ(drawn[0].frame, 2u);
-    EXPECT_EQ(drawn[1].picture, 6);
+    EXPECT_EQ(drawn[1].numbers.at("picture"), 6);
     EXPECT_EQ(drawn[1].frame, c.secondDrawnFrame);
     EXPECT_EQ(dacColours(b), coloursAt(b, 6, 128));
 }
@@ -188,7 +188,7 @@ TEST(Slideshow, ARequestDuringAFadeOutRestartsItAndReplacesTheEarlierOne) {
     b.slideshowFrames(127 + 1 + 128);
     const auto drawn = b.named("picture_drawn");
     ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_EQ(drawn[1].picture, 1) << "picture 6 is never shown";
+    EXPECT_EQ(drawn[1].numbers.at("picture"), 1) << "picture 6 is never shown";
     EXPECT_EQ(drawn[1].frame, 130u + 50u + 129u);
     EXPECT_EQ(dacColours(b), coloursAt(b, 1, 128));
 }

@@ -199,7 +199,7 @@ TEST(Typewriter, APictureControlAsksTheSlideshowInTheSameFrame) {
     const auto requests = b.named("picture_request");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].frame, 2u);
-    EXPECT_EQ(requests[0].picture, 6);
+    EXPECT_EQ(requests[0].numbers.at("picture"), 6);
     EXPECT_EQ(windowOf(b), window({"A"})) << "the control draws nothing";
     b.frames(1);
     EXPECT_EQ(b.named("picture_drawn").at(0).frame, 3u);
