@@ -85,9 +85,10 @@ void PictureFile::closePictureFile() {
 void PictureFile::printOpenFailure() {
     char* out = reinterpret_cast<char*>(ext_.linear(address(show::DosArea::kOpenFailureMessage)));
     const char* end = out + show::DosArea::kOpenFailureMessageSize - 1;
-    for (const char* part : {"Cannot open ", kFileName, ": ", openErrorText(openError_),
-                             ".\r\nThe show reads its pictures from this file; start it where ",
-                             kFileName, " lies.\r\n"})
+    for (const char* part :
+         {"Cannot open ", kFileName, ": ", openErrorText(openError_),
+          ".\r\nThe pictures are in it: start the show in the folder that holds ", kFileName,
+          ".\r\n"})
         append(out, end, part);
     *out = '$';
 
