@@ -18,11 +18,11 @@ constexpr uint8_t kEscapeMake = 0x01;
 Program::Program(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& memory)
     : ext_(extender, ports, memory), keyboardHook_(ext_), displayMode_(ext_, graphicsSelector_),
       moduleImage_(std::begin(assets::Tune), std::end(assets::Tune)), music_(ext_),
-      pictureFile_(ext_),
-      slideshow_(ext_, graphicsSelector_, pictureFile_, report::PictureTable(assets::PictureTable),
-                 report::PicturePalettes(assets::PicturePalettes)),
+      pictureFile_(ext_), slideshow_(ext_, graphicsSelector_, pictureFile_,
+                                     scenes::report::PictureTable(assets::PictureTable),
+                                     scenes::report::PicturePalettes(assets::PicturePalettes)),
       reportTypewriter_(ext_, graphicsSelector_, {assets::ReportText, sizeof assets::ReportText},
-                        slideshow_, report::PicturePalettes(assets::PicturePalettes)) {}
+                        slideshow_, scenes::report::PicturePalettes(assets::PicturePalettes)) {}
 
 void Program::main() {
     // A stop comes out of whichever wait for the display is running, start-up

@@ -27,9 +27,9 @@ class Program {
     display::DisplayMode& displayMode() { return displayMode_; }
     uint16_t graphicsSelector() const { return graphicsSelector_; }
     music::Music& music() { return music_; }
-    report::PictureFile& pictureFile() { return pictureFile_; }
-    report::Slideshow& slideshow() { return slideshow_; }
-    report::ReportTypewriter& reportTypewriter() { return reportTypewriter_; }
+    scenes::report::PictureFile& pictureFile() { return pictureFile_; }
+    scenes::report::Slideshow& slideshow() { return slideshow_; }
+    scenes::report::ReportTypewriter& reportTypewriter() { return reportTypewriter_; }
 
   private:
     void startUp();
@@ -46,9 +46,9 @@ class Program {
     std::vector<uint8_t> moduleImage_; // the tune; the loader writes into it
     music::Music music_;
     uint8_t openingEndFlag_ = 0;
-    report::PictureFile pictureFile_;
-    report::Slideshow slideshow_;
-    report::ReportTypewriter reportTypewriter_;
+    scenes::report::PictureFile pictureFile_;
+    scenes::report::Slideshow slideshow_;
+    scenes::report::ReportTypewriter reportTypewriter_;
 };
 
 } // namespace show

@@ -63,23 +63,25 @@ Timeline run(const assetpack::ReportTextBytes& text) {
     ext.setSelectorBase(selector, pc::LinearMemory::kVgaWindow);
 
     // The pictures do not change the timing: empty rows and black palettes.
-    static const uint8_t table[report::kPictureCount * report::kPictureEntrySize] = {};
-    static const uint8_t palettes[report::kPictureCount * report::kPicturePaletteStride] = {};
-    report::PictureFile file(ext);
-    report::Slideshow slideshow(ext, selector, file, report::PictureTable(table),
-                                report::PicturePalettes(palettes));
-    report::ReportTypewriter typewriter(
+    static const uint8_t table[scenes::report::kPictureCount * scenes::report::kPictureEntrySize] =
+        {};
+    static const uint8_t
+        palettes[scenes::report::kPictureCount * scenes::report::kPicturePaletteStride] = {};
+    scenes::report::PictureFile file(ext);
+    scenes::report::Slideshow slideshow(ext, selector, file, scenes::report::PictureTable(table),
+                                        scenes::report::PicturePalettes(palettes));
+    scenes::report::ReportTypewriter typewriter(
         ext, selector, {text.bytes.data(), static_cast<uint32_t>(text.bytes.size())}, slideshow,
-        report::PicturePalettes(palettes));
+        scenes::report::PicturePalettes(palettes));
 
     Timeline t;
     t.frameOfByte.assign(text.bytes.size(), 0);
     for (uint64_t frame = 1; frame <= kFrameLimit; ++frame) {
         log.frame = frame;
-        const report::ReportScroller before = typewriter.scroller();
+        const scenes::report::ReportScroller before = typewriter.scroller();
         typewriter.reportFrame();
         slideshow.slideshowFrame();
-        const report::ReportScroller& after = typewriter.scroller();
+        const scenes::report::ReportScroller& after = typewriter.scroller();
         if (before.readPos < text.bytes.size() && before.pauseFrames == 0) {
             if (t.frameOfByte[before.readPos] == 0) t.frameOfByte[before.readPos] = frame;
             if (after.readPos >= text.bytes.size()) t.lastByteFrame = frame;

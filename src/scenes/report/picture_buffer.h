@@ -3,7 +3,7 @@
 
 #include "show/dos_area.h"
 
-namespace report {
+namespace scenes::report {
 
 // The load buffer: the picture read last, packed row after row. It lies in
 // conventional memory because DOS reads into it; zero at program start.
@@ -14,4 +14,4 @@ struct PictureBuffer {
 
 static_assert(PictureBuffer::kSize == 50424, "292 x 168 must fit, with room to spare");
 
-} // namespace report
+} // namespace scenes::report

@@ -5,7 +5,7 @@
 #include "scenes/report/picture_buffer.h"
 #include "show/dos_area.h"
 
-namespace report {
+namespace scenes::report {
 
 namespace {
 
@@ -102,4 +102,4 @@ const uint8_t* PictureFile::pictureBuffer() const {
     return ext_.linear(address(PictureBuffer::kOffset));
 }
 
-} // namespace report
+} // namespace scenes::report

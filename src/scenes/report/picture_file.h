@@ -3,7 +3,7 @@
 
 #include "show/extender_services.h"
 
-namespace report {
+namespace scenes::report {
 
 // The show's own executable, which carries the pictures in a block after its
 // load image. Opened once at start-up, read once per picture change, closed
@@ -39,4 +39,4 @@ class PictureFile {
     uint16_t openError_ = 0;
 };
 
-} // namespace report
+} // namespace scenes::report

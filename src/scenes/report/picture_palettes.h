@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace report {
+namespace scenes::report {
 
 // A picture's colours 8..255 as 6-bit red, green, blue triples.
 inline constexpr uint32_t kPicturePaletteBytes = 744;
@@ -21,4 +21,4 @@ class PicturePalettes {
     const uint8_t* records_;
 };
 
-} // namespace report
+} // namespace scenes::report

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace report {
+namespace scenes::report {
 
 inline constexpr uint8_t kPictureCount = 9;
 inline constexpr uint32_t kPictureRows = 168; // every picture; not stored
@@ -33,4 +33,4 @@ class PictureTable {
     const uint8_t* rows_;
 };
 
-} // namespace report
+} // namespace scenes::report

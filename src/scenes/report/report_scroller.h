@@ -6,7 +6,7 @@
 #include "scenes/report/slideshow.h"
 #include "show/extender_services.h"
 
-namespace report {
+namespace scenes::report {
 
 struct ReportScroller {
     uint32_t readPos = 0;     // next byte of the text to take
@@ -52,4 +52,4 @@ class ReportTypewriter {
     ReportScroller scroller_;
 };
 
-} // namespace report
+} // namespace scenes::report

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace report {
+namespace scenes::report {
 
 // The report, one byte a step: characters 0x20..0x5A and four control bytes.
 // Its end is its length; nothing marks it.
@@ -15,4 +15,4 @@ struct ReportText {
     static constexpr uint8_t kPicture = 0x0F; // the byte after it names the picture
 };
 
-} // namespace report
+} // namespace scenes::report

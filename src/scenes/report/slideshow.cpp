@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "display/display_mode.h"
-#include "scenes/report/report_ports.h"
+#include "show/ports.h"
 
-namespace report {
+namespace scenes::report {
 
 namespace {
 
@@ -68,9 +68,9 @@ void Slideshow::loadAndDraw() {
 
 void Slideshow::writeColours(uint32_t level) {
     const uint8_t* record = palettes_.record(static_cast<uint8_t>(state_.currentPicture));
-    ext_.outb(kDacWriteIndex, kFirstPictureColour);
+    ext_.outb(show::kDacWriteIndex, kFirstPictureColour);
     for (uint32_t i = 0; i < kPicturePaletteBytes; ++i)
-        ext_.outb(kDacData, static_cast<uint8_t>(record[i] * level / kFullLevel));
+        ext_.outb(show::kDacData, static_cast<uint8_t>(record[i] * level / kFullLevel));
 }
 
-} // namespace report
+} // namespace scenes::report

@@ -6,7 +6,7 @@
 #include "scenes/report/picture_table.h"
 #include "show/extender_services.h"
 
-namespace report {
+namespace scenes::report {
 
 inline constexpr uint16_t kNoPicture = 0xFFFF;
 
@@ -49,4 +49,4 @@ class Slideshow {
     SlideshowState state_;
 };
 
-} // namespace report
+} // namespace scenes::report

@@ -16,9 +16,9 @@ TEST(PictureFile, ReadsEachPictureFromTheBlockAfterTheLoadImage) {
     ReportBench b;
     b.file->openPictureFile();
     ASSERT_NE(b.file->pictureFileHandle(), 0);
-    const report::PictureTable table(b.pictures.table.data());
+    const scenes::report::PictureTable table(b.pictures.table.data());
     for (uint8_t k : {3, 5, 3, 8, 0}) {
-        const report::PictureEntry e = table.entry(k);
+        const scenes::report::PictureEntry e = table.entry(k);
         b.file->readPicture(e.offset, static_cast<uint16_t>(e.width * 168));
         ASSERT_EQ(buffer(b, e.width * 168), b.pictures.picture(k)) << "picture " << int{k};
     }
@@ -27,13 +27,13 @@ TEST(PictureFile, ReadsEachPictureFromTheBlockAfterTheLoadImage) {
 TEST(PictureFile, AShortReadKeepsTheRestOfTheBuffer) {
     ReportBench b;
     b.file->openPictureFile();
-    const report::PictureTable table(b.pictures.table.data());
-    const report::PictureEntry wide = table.entry(3);
+    const scenes::report::PictureTable table(b.pictures.table.data());
+    const scenes::report::PictureEntry wide = table.entry(3);
     b.file->readPicture(wide.offset, static_cast<uint16_t>(wide.width * 168));
-    const std::vector<uint8_t> before = buffer(b, report::PictureBuffer::kSize);
+    const std::vector<uint8_t> before = buffer(b, scenes::report::PictureBuffer::kSize);
     // Past the end of the file: nothing arrives, nothing is overwritten.
     b.file->readPicture(400000, 1000);
-    EXPECT_EQ(buffer(b, report::PictureBuffer::kSize), before);
+    EXPECT_EQ(buffer(b, scenes::report::PictureBuffer::kSize), before);
 }
 
 TEST(PictureFile, AMissingFileLeavesHandleZeroAndSaysWhy) {

@@ -51,8 +51,9 @@ struct FixturePictures {
 
     // "sarvok.exe": a load image of zeros, then the block.
     std::vector<uint8_t> executable() const {
-        std::vector<uint8_t> file(report::PictureFile::kBlockStart + block.size(), 0);
-        std::copy(block.begin(), block.end(), file.begin() + report::PictureFile::kBlockStart);
+        std::vector<uint8_t> file(scenes::report::PictureFile::kBlockStart + block.size(), 0);
+        std::copy(block.begin(), block.end(),
+                  file.begin() + scenes::report::PictureFile::kBlockStart);
         return file;
     }
 
@@ -88,14 +89,14 @@ class ReportBench : private FixtureExecutable, public ShowRig {
     explicit ReportBench(std::vector<uint8_t> text = {}, bool served = true)
         : FixtureExecutable(served), ShowRig(RigConfig{std::nullopt, {}, 0, this, true}),
           pictures(FixtureExecutable::pictures), text_(std::move(text)) {
-        file = std::make_unique<report::PictureFile>(*ext);
-        slideshow = std::make_unique<report::Slideshow>(
-            *ext, graphicsSelector, *file, report::PictureTable(pictures.table.data()),
-            report::PicturePalettes(pictures.palettes.data()));
-        typewriter = std::make_unique<report::ReportTypewriter>(
+        file = std::make_unique<scenes::report::PictureFile>(*ext);
+        slideshow = std::make_unique<scenes::report::Slideshow>(
+            *ext, graphicsSelector, *file, scenes::report::PictureTable(pictures.table.data()),
+            scenes::report::PicturePalettes(pictures.palettes.data()));
+        typewriter = std::make_unique<scenes::report::ReportTypewriter>(
             *ext, graphicsSelector,
-            report::ReportText{text_.data(), static_cast<uint32_t>(text_.size())}, *slideshow,
-            report::PicturePalettes(pictures.palettes.data()));
+            scenes::report::ReportText{text_.data(), static_cast<uint32_t>(text_.size())},
+            *slideshow, scenes::report::PicturePalettes(pictures.palettes.data()));
     }
 
     // One frame of the report scene's loop.
@@ -131,9 +132,9 @@ class ReportBench : private FixtureExecutable, public ShowRig {
     static int64_t pictureOf(const TracedEvent& e) { return e.numbers.at("picture"); }
 
     const FixturePictures& pictures;
-    std::unique_ptr<report::PictureFile> file;
-    std::unique_ptr<report::Slideshow> slideshow;
-    std::unique_ptr<report::ReportTypewriter> typewriter;
+    std::unique_ptr<scenes::report::PictureFile> file;
+    std::unique_ptr<scenes::report::Slideshow> slideshow;
+    std::unique_ptr<scenes::report::ReportTypewriter> typewriter;
 
   private:
     std::vector<uint8_t> text_;

@@ -106,14 +106,14 @@ TEST(ReportScene, WithoutItsFileTheShowSaysSoAndEndsBeforeTheModeChanges) {
 }
 
 TEST(PictureStore, TheNineRowsTileTheBlockExactly) {
-    const report::PictureTable table(assets::PictureTable);
+    const scenes::report::PictureTable table(assets::PictureTable);
     uint32_t next = 0;
-    for (uint8_t k = 0; k < report::kPictureCount; ++k) {
-        const report::PictureEntry e = table.entry(k);
+    for (uint8_t k = 0; k < scenes::report::kPictureCount; ++k) {
+        const scenes::report::PictureEntry e = table.entry(k);
         EXPECT_EQ(e.offset, next) << "picture " << int{k};
         EXPECT_EQ(e.width % 2, 0u) << "picture " << int{k};
-        EXPECT_LE(e.width * report::kPictureRows, report::PictureBuffer::kSize);
-        next = e.offset + e.width * report::kPictureRows;
+        EXPECT_LE(e.width * scenes::report::kPictureRows, scenes::report::PictureBuffer::kSize);
+        next = e.offset + e.width * scenes::report::kPictureRows;
     }
     EXPECT_EQ(next, sizeof assets::PictureBlock);
     EXPECT_EQ(sizeof assets::PictureBlock, 358848u);
@@ -124,13 +124,13 @@ TEST(PictureStore, TheNineRowsTileTheBlockExactly) {
 TEST(PictureStore, ReadingAPictureTwiceGivesTheSameBytes) {
     testing_support::ShowRig rig(
         testing_support::RigConfig{std::nullopt, {}, 0, testing_support::servedExecutable(), true});
-    report::PictureFile file(*rig.ext);
+    scenes::report::PictureFile file(*rig.ext);
     file.openPictureFile();
     ASSERT_NE(file.pictureFileHandle(), 0);
-    const report::PictureTable table(assets::PictureTable);
+    const scenes::report::PictureTable table(assets::PictureTable);
     for (uint8_t k : {3, 0, 3, 8, 8}) {
-        const report::PictureEntry e = table.entry(k);
-        const uint32_t count = e.width * report::kPictureRows;
+        const scenes::report::PictureEntry e = table.entry(k);
+        const uint32_t count = e.width * scenes::report::kPictureRows;
         file.readPicture(e.offset, static_cast<uint16_t>(count));
         ASSERT_TRUE(std::equal(file.pictureBuffer(), file.pictureBuffer() + count,
                                assets::PictureBlock + e.offset))

@@ -126,7 +126,7 @@ TEST(Slideshow, WithoutARequestNothingChanges) {
     b.slideshowFrames(300);
     EXPECT_EQ(b.dac()[300], 9);
     EXPECT_EQ(b.screen()[5000], 77);
-    EXPECT_EQ(b.slideshow->state().currentPicture, report::kNoPicture);
+    EXPECT_EQ(b.slideshow->state().currentPicture, scenes::report::kNoPicture);
 }
 
 struct LateRequest {
@@ -200,7 +200,7 @@ TEST(Slideshow, APictureNumberOutsideTheTableIsIgnored) {
     b.slideshow->requestPicture(255);
     b.slideshowFrames(3);
     EXPECT_EQ(b.slideshow->state().fadeOutLevel, 0);
-    EXPECT_EQ(b.slideshow->state().currentPicture, report::kNoPicture);
+    EXPECT_EQ(b.slideshow->state().currentPicture, scenes::report::kNoPicture);
     EXPECT_TRUE(b.named("picture_request").empty());
     EXPECT_EQ(b.named("picture_request_ignored").size(), 2u);
 }
