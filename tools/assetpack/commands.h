@@ -11,5 +11,8 @@ void packTextBlockFile(const std::vector<std::string>& arguments);
 void packModule(const std::vector<std::string>& arguments);
 void packReportFile(const std::vector<std::string>& arguments);
 void packPictures(const std::vector<std::string>& arguments);
+void packPalette(const std::vector<std::string>& arguments);
+void packOpeningArt(const std::vector<std::string>& arguments);
+void packCredits(const std::vector<std::string>& arguments);
 
 } // namespace assetpack
