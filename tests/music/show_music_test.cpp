@@ -7,7 +7,6 @@
 #include "runner/show_executable.h"
 #include "shipped_module.h"
 #include "show/program.h"
-#include "support/served_executable.h"
 
 namespace {
 
@@ -25,7 +24,6 @@ struct ShowWithCard : pc::FrameListener, pc::TraceSink, pc::ConsoleSink, pc::Aud
         config.trace = this;
         config.console = this;
         config.audio = this;
-        config.files = testing_support::servedExecutable();
         machine = std::make_unique<pc::Machine>(config);
         program = std::make_unique<show::Program>(machine->extender(), machine->ports(),
                                                   machine->memory());

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "show/program.h"
-#include "support/served_executable.h"
 #include "support/show_rig.h"
 
 namespace testing_support {
@@ -15,7 +14,7 @@ class ShowHarness : public ShowRig {
   public:
     explicit ShowHarness(std::multimap<uint64_t, uint8_t> keys, uint64_t stopAfter = 0,
                          std::optional<uint16_t> gusBase = std::nullopt,
-                         pc::FileSource* files = servedExecutable())
+                         pc::FileSource* files = nullptr)
         : ShowRig(RigConfig{gusBase, std::move(keys), stopAfter, files, false}) {
         program = std::make_unique<show::Program>(machine->extender(), machine->ports(),
                                                   machine->memory());

@@ -13,7 +13,6 @@
 #include "scenes/report/picture_table.h"
 #include "show/show_harness.h"
 #include "support/run_command.h"
-#include "support/served_executable.h"
 
 namespace {
 
@@ -122,8 +121,7 @@ TEST(PictureStore, TheNineRowsTileTheBlockExactly) {
 }
 
 TEST(PictureStore, ReadingAPictureTwiceGivesTheSameBytes) {
-    testing_support::ShowRig rig(
-        testing_support::RigConfig{std::nullopt, {}, 0, testing_support::servedExecutable(), true});
+    testing_support::ShowRig rig; // serves the show's own file
     scenes::report::PictureFile file(*rig.ext);
     file.openPictureFile();
     ASSERT_NE(file.pictureFileHandle(), 0);
