@@ -21,13 +21,13 @@ captions=(
 )
 
 # The report scene starts after the opening; where the opening cannot end by
-# itself yet, Esc ends it on frame 10 (its release keeps the report running).
+# itself yet, Esc ends it on frame 900 (its release keeps the report running).
 "$sarvok" --headless --no-sound --stop-after 3900 --trace "$work/opening.jsonl" >/dev/null
 base=$(sed -n 's/.*"frame":\([0-9]*\),"event":"opening_end","by":"flag".*/\1/p' "$work/opening.jsonl")
 keys=()
 if [ -z "$base" ]; then
-  base=10
-  keys=(--key 10:esc --key 11:esc-release)
+  base=900
+  keys=(--key 900:esc --key 901:esc-release)
 fi
 
 shots=()

@@ -56,11 +56,12 @@ void expectReportTimeline(const ShowHarness& show, uint64_t base) {
 }
 
 TEST(ReportScene, RunsToItsEndOnItsOwnAfterAnEscapedOpening) {
-    // ESC ends the opening on frame 10; its release keeps the report running.
-    ShowHarness show({{10, 0x01}, {11, 0x81}});
+    // ESC ends the opening on frame 900 (after its set-up, if it has one); the
+    // release keeps the report running.
+    ShowHarness show({{900, 0x01}, {901, 0x81}});
     ASSERT_EQ(show.run(), 0);
-    ASSERT_EQ(show.find("opening_end")->frame, 10u);
-    expectReportTimeline(show, 10);
+    ASSERT_EQ(show.find("opening_end")->frame, 900u);
+    expectReportTimeline(show, 900);
     // The closing fade leaves the whole palette black.
     EXPECT_TRUE(
         std::all_of(show.dac().begin(), show.dac().end(), [](uint8_t v) { return v == 0; }));
@@ -141,14 +142,14 @@ TEST(ReportScene, StartedFromAnotherFolderTheShowFindsItsPictures) {
                               ("report_scene_trace_" + std::to_string(getpid()) + ".jsonl");
     const auto r = testing_support::runIn(
         "/", SARVOK_BINARY,
-        "--headless --no-sound --key 10:esc --key 11:esc-release --stop-after 400 --trace '" +
+        "--headless --no-sound --key 900:esc --key 901:esc-release --stop-after 1300 --trace '" +
             trace + "'");
     std::ifstream in(trace);
     std::ostringstream text;
     text << in.rdbuf();
     std::filesystem::remove(trace);
     EXPECT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(text.str().find(R"({"frame":327,"event":"picture_drawn","picture":5})"),
+    EXPECT_NE(text.str().find(R"({"frame":1217,"event":"picture_drawn","picture":5})"),
               std::string::npos)
         << text.str();
 }
