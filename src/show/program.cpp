@@ -18,9 +18,10 @@ constexpr uint8_t kEscapeMake = 0x01;
 Program::Program(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& memory)
     : ext_(extender, ports, memory), keyboardHook_(ext_), displayMode_(ext_, graphicsSelector_),
       moduleImage_(std::begin(assets::Tune), std::end(assets::Tune)), music_(ext_),
-      pictureFile_(ext_), slideshow_(ext_, graphicsSelector_, pictureFile_,
-                                     scenes::report::PictureTable(assets::PictureTable),
-                                     scenes::report::PicturePalettes(assets::PicturePalettes)),
+      opening_(ext_, displayMode_, music_, graphicsSelector_), pictureFile_(ext_),
+      slideshow_(ext_, graphicsSelector_, pictureFile_,
+                 scenes::report::PictureTable(assets::PictureTable),
+                 scenes::report::PicturePalettes(assets::PicturePalettes)),
       reportTypewriter_(ext_, graphicsSelector_, {assets::ReportText, sizeof assets::ReportText},
                         slideshow_, scenes::report::PicturePalettes(assets::PicturePalettes)) {}
 
@@ -59,6 +60,7 @@ void Program::startUp() {
     // Without a card the show runs silent and says so.
     if (!music_.driver().cardPresent())
         display::printTextBlock(ext_.pointer(graphicsSelector_), assets::NoCardMessage);
+    opening_.openingSetup();
 }
 
 bool Program::escapeHeld() {
@@ -68,7 +70,15 @@ bool Program::escapeHeld() {
 void Program::openingScene() {
     for (;;) {
         displayMode_.waitVerticalRetrace();
-        if (openingEndFlag_ == 1) {
+        opening_.sparklesFrame();
+        opening_.flyerFrame();
+        opening_.explosionsFrame();
+        opening_.groundFrame();
+        opening_.walkerFrame();
+        opening_.creditsFrame();
+        opening_.shotsFrame();
+        opening_.closingFadeFrame();
+        if (opening_.openingEndFlag == 1) {
             ext_.trace("opening_end", {{"by", "flag"}});
             return;
         }

@@ -4,6 +4,7 @@
 
 #include "display/display_mode.h"
 #include "music/music.h"
+#include "scenes/opening/opening_scene.h"
 #include "scenes/report/picture_file.h"
 #include "scenes/report/report_scroller.h"
 #include "scenes/report/slideshow.h"
@@ -27,6 +28,7 @@ class Program {
     display::DisplayMode& displayMode() { return displayMode_; }
     uint16_t graphicsSelector() const { return graphicsSelector_; }
     music::Music& music() { return music_; }
+    opening::OpeningScene& opening() { return opening_; }
     scenes::report::PictureFile& pictureFile() { return pictureFile_; }
     scenes::report::Slideshow& slideshow() { return slideshow_; }
     scenes::report::ReportTypewriter& reportTypewriter() { return reportTypewriter_; }
@@ -45,7 +47,7 @@ class Program {
     display::DisplayMode displayMode_;
     std::vector<uint8_t> moduleImage_; // the tune; the loader writes into it
     music::Music music_;
-    uint8_t openingEndFlag_ = 0;
+    opening::OpeningScene opening_;
     scenes::report::PictureFile pictureFile_;
     scenes::report::Slideshow slideshow_;
     scenes::report::ReportTypewriter reportTypewriter_;
