@@ -20,21 +20,14 @@ captions=(
   "the closing fade"
 )
 
-# The report scene starts after the opening; where the opening cannot end by
-# itself yet, Esc ends it on frame 900 (its release keeps the report running).
-"$sarvok" --headless --no-sound --stop-after 3900 --trace "$work/opening.jsonl" >/dev/null
-base=$(sed -n 's/.*"frame":\([0-9]*\),"event":"opening_end","by":"flag".*/\1/p' "$work/opening.jsonl")
-keys=()
-if [ -z "$base" ]; then
-  base=900
-  keys=(--key 900:esc --key 901:esc-release)
-fi
+# The report scene's frame m is the show's frame 3799 + m.
+base=3799
 
 shots=()
 for i in "${!frames[@]}"; do
   shots+=(--screenshot "$((base + frames[i])):$work/$i.png")
 done
-"$sarvok" --headless --no-sound "${keys[@]}" "${shots[@]}" >/dev/null
+"$sarvok" --headless --no-sound "${shots[@]}" >/dev/null
 
 tiles=()
 for i in "${!frames[@]}"; do

@@ -71,8 +71,8 @@ TEST(ReportScene, TheWholeShowWithoutAKeyEndsAfterFrame15741) {
     ShowHarness show({}, 20000);
     ASSERT_EQ(show.run(), 0);
     const auto* opening = show.find("opening_end");
-    if (!opening || opening->by != "flag")
-        GTEST_SKIP() << "the opening scene does not end by itself yet";
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->by, "flag");
     EXPECT_EQ(opening->frame, 3799u);
     expectReportTimeline(show, 3799);
     EXPECT_EQ(show.find("picture_drawn")->frame, 4116u);
