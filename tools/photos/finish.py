@@ -1,5 +1,5 @@
 """Photographic finish and reduction to the show's size: lens softness with a
-little lateral colour fringing, vignetting, a gentle tone curve, a Lanczos
+little lateral colour fringing, a halo round bright lights, vignetting, a gentle tone curve, a Lanczos
 reduction from the double-size render, then film grain.
 
     finish.py RENDER.png OUT.png N
@@ -32,6 +32,14 @@ def lens(image):
     return fringed.filter(ImageFilter.GaussianBlur(0.6))
 
 
+def halo(image, threshold=0.72, radius=10.0, strength=0.7):
+    """Bright lights bleed into their surroundings, as in lens and film."""
+    pixels = np.asarray(image, dtype=np.float64) / 255.0
+    bright = np.clip(pixels - threshold, 0.0, None) / (1.0 - threshold)
+    glow = Image.fromarray(np.uint8(bright * 255 + 0.5)).filter(ImageFilter.GaussianBlur(radius))
+    return pixels + strength * (1.0 - threshold) * np.asarray(glow, dtype=np.float64) / 255.0
+
+
 def vignette(pixels, strength=0.28):
     height, width = pixels.shape[:2]
     y, x = np.mgrid[0:height, 0:width]
@@ -58,7 +66,7 @@ def grain(pixels, seed, amount=0.018):
 def finish(render_path, out_path, n):
     image = Image.open(render_path).convert("RGB")
     image = lens(image)
-    pixels = np.asarray(image, dtype=np.float64) / 255.0
+    pixels = halo(image)
     pixels = tone(np.clip(vignette(pixels), 0.0, 1.0))
     image = Image.fromarray(np.uint8(np.clip(pixels, 0, 1) * 255 + 0.5))
     image = image.resize((WIDTHS[n], ROWS), Image.LANCZOS)
