@@ -114,7 +114,7 @@ def _add_stars(nodes, links, colour, strength):
     ramp = nodes.new("ShaderNodeValToRGB")
     ramp.color_ramp.elements[0].position = 0.0
     ramp.color_ramp.elements[0].color = (1, 1, 1, 1)
-    ramp.color_ramp.elements[1].position = 0.09
+    ramp.color_ramp.elements[1].position = 0.14
     ramp.color_ramp.elements[1].color = (0, 0, 0, 1)
     links.new(voronoi.outputs["Distance"], ramp.inputs["Fac"])
     # Only some cells hold a star, of varied brightness.

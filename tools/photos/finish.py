@@ -16,8 +16,9 @@ from sizes import ROWS, WIDTHS
 
 
 def lens(image):
-    """Red a touch larger and blue a touch smaller than green about the centre,
-    then a slight blur: the softness of a real lens."""
+    """Red a touch larger than green and green than blue about the centre, then
+    a slight blur: the softness of a real lens. Blue keeps its scale so that
+    no channel samples beyond the frame."""
     width, height = image.size
     red, green, blue = image.split()
 
@@ -28,7 +29,7 @@ def lens(image):
                                  (1 / factor, 0, cx - cx / factor, 0, 1 / factor, cy - cy / factor),
                                  resample=Image.BICUBIC)
 
-    fringed = Image.merge("RGB", (scaled(red, 1.0025), green, scaled(blue, 0.9975)))
+    fringed = Image.merge("RGB", (scaled(red, 1.005), scaled(green, 1.0025), blue))
     return fringed.filter(ImageFilter.GaussianBlur(0.6))
 
 

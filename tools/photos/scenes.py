@@ -429,13 +429,12 @@ def strange_sky(scene):
     _planet(scene, (0.42, 1.0, 0.42), 6000.0, 1500.0, (math.radians(24), math.radians(-20), 0))
     bpy.ops.mesh.primitive_uv_sphere_add(radius=45.0, location=Vector((-0.45, 1.0, 0.5)) * 6000.0)
     bpy.context.active_object.data.materials.append(common.plain("Moon", (0.6, 0.58, 0.55), 1.0))
-    common.terrain_fan("Ground", height, ground(), (0.0, -2.5), half_angle=40)
+    common.terrain_fan("Ground", height, ground(), (0.0, -2.5), half_angle=50)
     rocks = common.rock_material("Basalt")
     common.scatter_rocks(200, ((-25, 25), (2, 60)), rocks, height, seed=21,
                          size_range=(0.06, 1.2))
     dome = machines.build_dome(location=(-7.0, 26.0, 0), heading=160.0, radius=2.3, lit=3.0)
     dome.location.z = height(-7.0, 26.0) - 0.15
-    common.haze(scene, (0, 300, 30), (900, 700, 80), 0.0008, (0.8, 0.7, 0.9))
     common.camera(scene, (0.0, -2.0, 1.6), (5.0, 40.0, 5.0), lens=24, fstop=8.0, focus=26.0,
                   shift_y=0.12)
     scene.view_settings.exposure = 0.8
@@ -483,9 +482,9 @@ def departure(scene):
     """Night: the lander lifting off on its flame, the giant low on the horizon."""
     height = mountains_behind(plain_height, 200.0, 20.0)
     common.sky(scene, elevation=-12.0, azimuth=-80.0, sky_strength=1.0, sun_strength=0.0,
-               stars=1.0, night=(0.004, 0.006, 0.02))
+               stars=3.0, night=(0.004, 0.006, 0.02))
     moonlight = bpy.data.lights.new("Moonlight", "SUN")
-    moonlight.energy = 0.08
+    moonlight.energy = 0.25
     moonlight.color = (0.6, 0.7, 1.0)
     lamp = bpy.data.objects.new("Moonlight", moonlight)
     scene.collection.objects.link(lamp)
