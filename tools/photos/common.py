@@ -44,7 +44,7 @@ def render_settings(scene, width, height, samples):
     scene.render.threads = 2
     scene.render.filter_size = 1.5
     scene.view_settings.view_transform = "Filmic"
-    scene.view_settings.look = "Medium High Contrast"
+    scene.view_settings.look = "High Contrast"
     scene.render.image_settings.file_format = "PNG"
     scene.render.image_settings.color_mode = "RGB"
     scene.render.image_settings.color_depth = "16"
@@ -60,7 +60,7 @@ def sun_direction(elevation, azimuth):
 
 
 def sky(scene, elevation, azimuth, sky_strength=0.35, sun_strength=4.0,
-        sun_colour=(1.0, 0.9, 0.75), tint=(1.0, 1.0, 1.0), air=1.0, dust=3.0, ozone=1.0,
+        sun_colour=(1.0, 0.9, 0.75), tint=(1.0, 1.0, 1.0), air=1.0, dust=1.5, ozone=1.0,
         stars=0.0, night=None):
     """The planet's sky: a physical sky seen through a dusty, slightly green
     atmosphere (tint), and a sun lamp where the sky puts the sun."""
@@ -109,12 +109,12 @@ def _add_stars(nodes, links, colour, strength):
     coordinates = nodes.new("ShaderNodeTexCoord")
     voronoi = nodes.new("ShaderNodeTexVoronoi")
     voronoi.feature = "F1"
-    voronoi.inputs["Scale"].default_value = 700.0
+    voronoi.inputs["Scale"].default_value = 260.0
     links.new(coordinates.outputs["Generated"], voronoi.inputs["Vector"])
     ramp = nodes.new("ShaderNodeValToRGB")
     ramp.color_ramp.elements[0].position = 0.0
     ramp.color_ramp.elements[0].color = (1, 1, 1, 1)
-    ramp.color_ramp.elements[1].position = 0.045
+    ramp.color_ramp.elements[1].position = 0.14
     ramp.color_ramp.elements[1].color = (0, 0, 0, 1)
     links.new(voronoi.outputs["Distance"], ramp.inputs["Fac"])
     # Only some cells hold a star, of varied brightness.
@@ -156,7 +156,6 @@ def haze(scene, centre, size, density, colour=(0.85, 0.75, 0.65), anisotropy=0.3
     volume.inputs["Anisotropy"].default_value = anisotropy
     links.new(volume.outputs["Volume"], out.inputs["Volume"])
     box.data.materials.append(material)
-    box.visible_shadow = False
     return box
 
 

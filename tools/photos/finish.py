@@ -1,5 +1,5 @@
 """Photographic finish and reduction to the show's size: lens softness with a
-little lateral colour fringing, vignetting, a gentle tone curve, a Lanczos
+little lateral colour fringing, a halo round bright lights, vignetting, a gentle tone curve, a Lanczos
 reduction from the double-size render, then film grain.
 
     finish.py RENDER.png OUT.png N
@@ -16,8 +16,9 @@ from sizes import ROWS, WIDTHS
 
 
 def lens(image):
-    """Red a touch larger and blue a touch smaller than green about the centre,
-    then a slight blur: the softness of a real lens."""
+    """Red a touch larger than green and green than blue about the centre, then
+    a slight blur: the softness of a real lens. Blue keeps its scale so that
+    no channel samples beyond the frame."""
     width, height = image.size
     red, green, blue = image.split()
 
@@ -28,8 +29,16 @@ def lens(image):
                                  (1 / factor, 0, cx - cx / factor, 0, 1 / factor, cy - cy / factor),
                                  resample=Image.BICUBIC)
 
-    fringed = Image.merge("RGB", (scaled(red, 1.0025), green, scaled(blue, 0.9975)))
+    fringed = Image.merge("RGB", (scaled(red, 1.005), scaled(green, 1.0025), blue))
     return fringed.filter(ImageFilter.GaussianBlur(0.6))
+
+
+def halo(image, threshold=0.72, radius=10.0, strength=0.7):
+    """Bright lights bleed into their surroundings, as in lens and film."""
+    pixels = np.asarray(image, dtype=np.float64) / 255.0
+    bright = np.clip(pixels - threshold, 0.0, None) / (1.0 - threshold)
+    glow = Image.fromarray(np.uint8(bright * 255 + 0.5)).filter(ImageFilter.GaussianBlur(radius))
+    return pixels + strength * (1.0 - threshold) * np.asarray(glow, dtype=np.float64) / 255.0
 
 
 def vignette(pixels, strength=0.28):
@@ -58,7 +67,7 @@ def grain(pixels, seed, amount=0.018):
 def finish(render_path, out_path, n):
     image = Image.open(render_path).convert("RGB")
     image = lens(image)
-    pixels = np.asarray(image, dtype=np.float64) / 255.0
+    pixels = halo(image)
     pixels = tone(np.clip(vignette(pixels), 0.0, 1.0))
     image = Image.fromarray(np.uint8(np.clip(pixels, 0, 1) * 255 + 0.5))
     image = image.resize((WIDTHS[n], ROWS), Image.LANCZOS)

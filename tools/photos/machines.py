@@ -83,7 +83,6 @@ def walker_materials(scorch=0.0):
 
 
 def _walker_leg(root, side, m, hip, knee, ankle, toe):
-    common_x = side
     strut(root, hip, knee, 0.11, m["hull"])
     strut(root, knee, ankle, 0.08, m["joint"])
     strut(root, ankle, toe, 0.07, m["joint"])
@@ -96,7 +95,7 @@ def _walker_leg(root, side, m, hip, knee, ankle, toe):
     # A rear spur.
     strut(root, toe, Vector(toe) + Vector((0, -0.22, -0.02)), 0.04, m["joint"], vertices=8)
     # Thigh armour.
-    mid = (Vector(hip) + Vector(knee)) / 2 + Vector((common_x * 0.06, 0, 0))
+    mid = (Vector(hip) + Vector(knee)) / 2 + Vector((side * 0.06, 0, 0))
     box(root, mid, (0.08, 0.28, 0.42), m["hull"], rotation=(-0.55, 0, 0))
 
 

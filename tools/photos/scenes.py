@@ -46,18 +46,18 @@ def mountains_behind(height, start, rise):
 def landing_site(scene):
     """Dawn: the lander on the plain, long shadows, the ridge far off."""
     height = plain_height
-    common.sky(scene, elevation=5.0, azimuth=-65.0, sky_strength=0.5, sun_strength=3.5,
+    common.sky(scene, elevation=6.0, azimuth=-70.0, sky_strength=0.2, sun_strength=9.0,
                sun_colour=(1.0, 0.62, 0.35), tint=(1.0, 0.86, 0.82), dust=4.0)
     common.terrain_fan("Ground", height, ground(), (1.0, -2.5), half_angle=40)
     rocks = common.rock_material("Basalt")
     common.scatter_rocks(260, ((-25, 25), (2, 70)), rocks, height, seed=5,
                          size_range=(0.06, 0.9))
-    lander = machines.build_lander(location=(-5.5, 30.0, 0.0), heading=25.0)
+    lander = machines.build_lander(location=(-4.5, 24.0, 0.0), heading=25.0)
     common.settle(lander, height, 0.08)
-    common.haze(scene, (0, 300, 30), (1200, 800, 160), 0.0022, (0.95, 0.72, 0.6))
-    common.camera(scene, (1.0, -2.0, 1.55), (-2.0, 60.0, 1.2), lens=42, fstop=8.0,
-                  focus=32.0, shift_y=-0.12)
-    scene.view_settings.exposure = 0.3
+    common.haze(scene, (0, 300, 30), (1200, 800, 160), 0.0015, (0.95, 0.72, 0.6))
+    common.camera(scene, (1.0, -2.0, 1.45), (-1.5, 60.0, 1.2), lens=45, fstop=8.0,
+                  focus=26.0, shift_y=-0.1)
+    scene.view_settings.exposure = 0.2
 
 
 # ------------------------------------------------------------------ 3
@@ -65,7 +65,7 @@ def landing_site(scene):
 def camp(scene):
     """Midday panorama of the camp: domes, lander, mast, crates, rover."""
     height = plain_height
-    common.sky(scene, elevation=38.0, azimuth=150.0, sky_strength=0.3, sun_strength=4.5,
+    common.sky(scene, elevation=38.0, azimuth=150.0, sky_strength=0.24, sun_strength=5.5,
                tint=DAY_TINT)
     common.terrain_fan("Ground", height, ground(), (-1.0, -4.5), half_angle=45)
     rocks = common.rock_material("Basalt")
@@ -73,8 +73,20 @@ def camp(scene):
     def clear(x, y):
         return math.hypot(x - 1.0, y - 20.0) > 12.0
 
-    common.scatter_rocks(220, ((-35, 35), (1, 70)), rocks, height, seed=3,
-                         size_range=(0.05, 0.8), keep=clear)
+    common.scatter_rocks(420, ((-30, 30), (0, 70)), rocks, height, seed=3,
+                         size_range=(0.05, 0.7), keep=clear)
+    # The solar array on the right, in the foreground.
+    cells = common.plain("Cells", (0.01, 0.012, 0.02), roughness=0.35, metallic=0.3)
+    frame = common.painted_metal("Frame", (0.5, 0.5, 0.48), metallic=0.7, wear=0.6)
+    for k in range(4):
+        x, y = 5.5 + k * 2.3, 7.0 + k * 0.9
+        panel = bpy.data.objects.new("Panel", None)
+        scene.collection.objects.link(panel)
+        panel.location = (x, y, height(x, y) - 0.1)
+        panel.rotation_euler = (0, 0, math.radians(-25))
+        machines.strut(panel, (0, 0, 0), (0, 0, 1.0), 0.05, frame, vertices=8)
+        machines.box(panel, (0, 0, 1.05), (2.0, 1.2, 0.05), cells, rotation=(0.6, 0, 0),
+                     bevel=0.01)
     for (x, y, heading, radius, lit) in ((-5.0, 18.0, -20.0, 2.4, 0.0),
                                          (1.5, 22.0, 10.0, 2.8, 0.0),
                                          (7.0, 19.0, 35.0, 2.2, 0.0)):
@@ -120,10 +132,10 @@ def camp(scene):
     for wx in (-1.0, 1.0):
         for wy in (-1.1, 0.0, 1.1):
             machines.strut(rover, (wx * 0.9, wy, 0.45), (wx * 1.25, wy, 0.45), 0.45, tyre)
-    common.haze(scene, (0, 300, 30), (1200, 800, 160), 0.0016, (0.8, 0.75, 0.62))
+    common.haze(scene, (0, 300, 30), (1200, 800, 160), 0.0011, (0.8, 0.75, 0.62))
     common.camera(scene, (-1.0, -4.0, 2.2), (0.0, 40.0, 1.0), lens=26, fstop=11.0, focus=22.0,
                   shift_y=-0.06)
-    scene.view_settings.exposure = -0.2
+    scene.view_settings.exposure = -0.5
 
 
 # ------------------------------------------------------------------ 6
@@ -157,7 +169,7 @@ def ridge(scene):
     """The ridge by day, where the night fight was: the rock spine running
     away, blast craters on its back, the plain below."""
     height = ridge_height
-    common.sky(scene, elevation=28.0, azimuth=-125.0, sky_strength=0.3, sun_strength=4.5,
+    common.sky(scene, elevation=28.0, azimuth=-125.0, sky_strength=0.24, sun_strength=5.5,
                tint=DAY_TINT)
     eye = Vector((crest_x(0.0) + 1.5, -2.0, 0.0))
     eye.z = height(eye.x, eye.y) + 1.7
@@ -182,10 +194,10 @@ def ridge(scene):
             d = r * rng.uniform(0.9, 2.2)
             common.rock((crest_x(cy) + cx + math.cos(a) * d, cy + math.sin(a) * d),
                         rng.uniform(0.05, 0.25), scorched, height, rng)
-    common.haze(scene, (0, 300, 30), (1200, 800, 200), 0.0018, (0.8, 0.74, 0.62))
+    common.haze(scene, (0, 300, 30), (1200, 800, 200), 0.0012, (0.8, 0.74, 0.62))
     ahead = Vector((crest_x(70.0), 70.0, crest_height(70.0) - 2.0))
     common.camera(scene, eye, ahead, lens=30, fstop=11.0, focus=14.0, shift_y=0.06)
-    scene.view_settings.exposure = -0.1
+    scene.view_settings.exposure = -0.4
 
 
 # ------------------------------------------------------------------ 0
@@ -197,29 +209,32 @@ def wreck_height(x, y):
 def wrecked_walker(scene):
     """The walker lies on its side among the rocks, its right leg torn off."""
     height = wreck_height
-    common.sky(scene, elevation=22.0, azimuth=55.0, sky_strength=0.3, sun_strength=4.5,
+    common.sky(scene, elevation=24.0, azimuth=70.0, sky_strength=0.22, sun_strength=6.0,
                tint=DAY_TINT)
-    common.terrain_fan("Ground", height, ground(), (-2.2, 0.1), heading=-23.0,
+    common.terrain_fan("Ground", height, ground(), (-2.6, 0.9), heading=-25.0,
                        half_angle=40)
     rocks = common.rock_material("Basalt")
 
     def clear(x, y):
-        return math.hypot(x - 0.3, y - 7.5) > 2.2
+        return math.hypot(x - 0.3, y - 7.5) > 2.6 and math.hypot(x + 1.4, y - 6.0) > 1.0
 
     common.scatter_rocks(320, ((-18, 18), (1.5, 45)), rocks, height, seed=9,
                          size_range=(0.05, 1.1), keep=clear)
-    walker, leg = machines.build_walker(heading=-35.0, wrecked=True, scorch=0.7)
-    walker.rotation_euler = (math.radians(8.0), math.radians(-72.0), math.radians(-35.0))
-    # Turned about its body, not its feet: the body lies where the clearing is.
+    walker, leg = machines.build_walker(heading=-35.0, wrecked=True, scorch=0.7, stride=0.6)
+    walker.rotation_euler = (math.radians(-24.0), math.radians(-38.0), math.radians(-150.0))
+    # Turned about its body, not its feet: the body lies where the clearing is,
+    # its legs buckled under it into the dust.
     body = walker.rotation_euler.to_matrix() @ Vector((0.0, 0.0, 1.75))
     walker.location = (0.3 - body.x, 7.5 - body.y, 0.0)
     common.settle(walker, height, 0.15)
-    leg.location = (2.6, 6.2, 0)
-    leg.rotation_euler = (math.radians(95.0), math.radians(10.0), math.radians(70.0))
-    common.settle(leg, height, 0.05)
-    common.haze(scene, (0, 300, 30), (1200, 800, 160), 0.0018, (0.8, 0.74, 0.62))
-    common.camera(scene, (-2.2, 0.6, 1.35), (1.0, 8.0, 0.5), lens=45, fstop=4.0, shift_y=0.0)
-    scene.view_settings.exposure = -0.1
+    walker.location.z -= 1.05
+    leg.location = (-1.4, 6.0, 0)
+    leg.rotation_euler = (math.radians(95.0), math.radians(10.0), math.radians(-20.0))
+    common.settle(leg, height, 0.06)
+    common.point_light((0.35, 7.3, height(0.3, 7.5) + 0.4), 30.0, (1.0, 0.45, 0.15), 0.3)
+    common.haze(scene, (0, 300, 30), (1200, 800, 160), 0.0012, (0.8, 0.74, 0.62))
+    common.camera(scene, (-2.6, 1.4, 1.5), (0.2, 7.5, 0.6), lens=40, fstop=4.0, shift_y=0.08)
+    scene.view_settings.exposure = -0.3
 
 
 # ------------------------------------------------------------------ 1
@@ -260,10 +275,10 @@ def probe(scene):
     machine.rotation_euler = (math.radians(18.0), math.radians(-22.0), math.radians(200.0))
     machine.location.z = height(0.0, 5.0) - 0.3
     common.point_light((0.05, 4.45, 0.55), 1.5, (1.0, 0.35, 0.05), 0.05)
-    common.haze(scene, (0, 300, 30), (1200, 800, 160), 0.0018, (0.8, 0.74, 0.62))
+    common.haze(scene, (0, 300, 30), (1200, 800, 160), 0.0012, (0.8, 0.74, 0.62))
     common.camera(scene, (-0.9, 1.2, 0.75), (0.0, 5.0, 0.35), lens=55, fstop=2.8,
                   shift_y=0.08)
-    scene.view_settings.exposure = 0.0
+    scene.view_settings.exposure = -0.3
 
 
 # ------------------------------------------------------------------ 4
@@ -273,7 +288,7 @@ def _trail():
     prints = []
     y = 1.5
     k = 0
-    while y < 60.0:
+    while y < 36.0:
         x = 1.5 * math.sin(y * 0.06) - 0.02 * y * y * 0.05
         tangent = math.atan2(0.09 * math.cos(y * 0.06), 1.0)
         side = -0.5 if k % 2 else 0.5
@@ -304,27 +319,31 @@ def tracks_height(x, y):
             toes = max(toes, math.exp(-((ux / 0.06) ** 2 + (uy / 0.17) ** 2)))
         dent = max(heel, toes)
         z += -0.13 * dent + 0.035 * math.exp(-((math.hypot(lx, ly - 0.05) - 0.36) / 0.07) ** 2)
-    return mountains_behind(lambda a, b: 0.0, 150.0, 30.0)(x, y) + z
+    return mountains_behind(lambda a, b: 0.0, 110.0, 40.0)(x, y) + z
 
 
 def tracks(scene):
     """Walker footprints leading away over the dunes towards the hills."""
     height = tracks_height
-    common.sky(scene, elevation=7.0, azimuth=95.0, sky_strength=0.45, sun_strength=4.0,
+    common.sky(scene, elevation=7.0, azimuth=95.0, sky_strength=0.2, sun_strength=9.0,
                sun_colour=(1.0, 0.78, 0.55), tint=(0.95, 0.98, 0.9))
     sand = common.ground_material("Sand", (0.52, 0.33, 0.18), (0.36, 0.21, 0.11),
                                   pebble=(0.3, 0.2, 0.12), bump=0.15)
-    common.terrain_fan("Ground", height, sand, (0.3, -1.2), half_angle=36, near=0.3,
+    common.terrain_fan("Ground", height, sand, (0.6, -1.8), half_angle=30, near=0.3,
                        rings=520, spokes=420)
     rocks = common.rock_material("Basalt")
     common.scatter_rocks(60, ((-30, 30), (10, 80)), rocks, height, seed=14,
                          size_range=(0.08, 1.2),
                          keep=lambda x, y: all(abs(y - py) > 1.0 or abs(x - px) > 1.5
                                                for px, py, a in TRAIL))
+    far_x, far_y, far_a = TRAIL[-1]
+    walker = machines.build_walker(location=(far_x + 0.5, far_y + 3.0, 0.0),
+                                   heading=-math.degrees(far_a) + 20.0, stride=0.5)
+    common.settle(walker, height, 0.05)
     common.haze(scene, (0, 300, 30), (1200, 800, 160), 0.002, (0.9, 0.78, 0.62))
-    common.camera(scene, (0.2, -0.8, 1.8), (0.6, 12.0, -1.6), lens=28, fstop=11.0, focus=6.0,
-                  shift_y=0.12)
-    scene.view_settings.exposure = 0.1
+    common.camera(scene, (0.6, -1.5, 2.4), (0.6, 20.0, -0.6), lens=45, fstop=11.0, focus=12.0,
+                  shift_y=0.1)
+    scene.view_settings.exposure = 0.0
 
 
 # ------------------------------------------------------------------ 8
@@ -340,13 +359,14 @@ def _planet(scene, direction, distance, radius, tilt):
     wave = nodes.new("ShaderNodeTexWave")
     wave.wave_type = "BANDS"
     wave.bands_direction = "Z"
-    wave.inputs["Scale"].default_value = 2.5
-    wave.inputs["Distortion"].default_value = 6.0
-    wave.inputs["Detail"].default_value = 4.0
-    links.new(coordinates.outputs["Object"], wave.inputs["Vector"])
+    wave.inputs["Scale"].default_value = 3.0
+    wave.inputs["Distortion"].default_value = 8.0
+    wave.inputs["Detail"].default_value = 6.0
+    wave.inputs["Detail Scale"].default_value = 1.5
+    links.new(coordinates.outputs["Generated"], wave.inputs["Vector"])
     ramp = nodes.new("ShaderNodeValToRGB")
-    ramp.color_ramp.elements[0].color = (0.55, 0.42, 0.3, 1)
-    ramp.color_ramp.elements[1].color = (0.85, 0.75, 0.6, 1)
+    ramp.color_ramp.elements[0].color = (0.55, 0.4, 0.28, 1)
+    ramp.color_ramp.elements[1].color = (0.85, 0.76, 0.62, 1)
     links.new(wave.outputs["Fac"], ramp.inputs["Fac"])
     links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
     bsdf.inputs["Roughness"].default_value = 1.0
@@ -370,7 +390,8 @@ def _planet(scene, direction, distance, radius, tilt):
     links.new(nodes.new("ShaderNodeTexCoord").outputs["Object"], gradient.inputs["Vector"])
     stripes = nodes.new("ShaderNodeTexWave")
     stripes.wave_type = "RINGS"
-    stripes.inputs["Scale"].default_value = 0.004 * radius
+    stripes.inputs["Scale"].default_value = 6.0 / radius
+    stripes.inputs["Detail"].default_value = 0.0
     stripes.inputs["Distortion"].default_value = 0.0
     links.new(nodes["Texture Coordinate"].outputs["Object"], stripes.inputs["Vector"])
     alpha = nodes.new("ShaderNodeMath")
@@ -405,17 +426,17 @@ def strange_sky(scene):
     lamp = bpy.data.objects.new("Sun", sun)
     scene.collection.objects.link(lamp)
     lamp.rotation_euler = common.sun_direction(-1.5, -80.0).to_track_quat("Z", "Y").to_euler()
-    _planet(scene, (0.3, 1.0, 0.1), 6000.0, 1100.0, (math.radians(12), math.radians(-18), 0))
+    _planet(scene, (0.42, 1.0, 0.42), 6000.0, 1500.0, (math.radians(24), math.radians(-20), 0))
     bpy.ops.mesh.primitive_uv_sphere_add(radius=45.0, location=Vector((-0.45, 1.0, 0.5)) * 6000.0)
     bpy.context.active_object.data.materials.append(common.plain("Moon", (0.6, 0.58, 0.55), 1.0))
-    common.terrain_fan("Ground", height, ground(), (0.0, -2.5), half_angle=40)
+    common.terrain_fan("Ground", height, ground(), (0.0, -2.5), half_angle=50)
     rocks = common.rock_material("Basalt")
     common.scatter_rocks(200, ((-25, 25), (2, 60)), rocks, height, seed=21,
                          size_range=(0.06, 1.2))
     dome = machines.build_dome(location=(-7.0, 26.0, 0), heading=160.0, radius=2.3, lit=3.0)
     dome.location.z = height(-7.0, 26.0) - 0.15
-    common.camera(scene, (0.0, -2.0, 1.6), (4.0, 40.0, 4.0), lens=26, fstop=8.0, focus=26.0,
-                  shift_y=0.1)
+    common.camera(scene, (0.0, -2.0, 1.6), (5.0, 40.0, 5.0), lens=24, fstop=8.0, focus=26.0,
+                  shift_y=0.12)
     scene.view_settings.exposure = 0.8
 
 
@@ -423,14 +444,16 @@ def strange_sky(scene):
 
 def pass_height(x, y):
     """The floor of the valley winding into the pass between two walls."""
-    path = 6.0 * math.sin(y * 0.015)
-    d = abs(x - path)
-    walls = 70.0 * common.smoothstep(10.0 + y * 0.05, 55.0 + y * 0.25, d)
-    walls *= 0.7 + 0.5 * common.ridged(x, y, 0.02, 6, seed=8.0)
+    path = 6.0 * math.sin(y * 0.015) + 0.0004 * y * y
+    d = x - path
+    # The near wall on the left is steep and close, the right one falls back.
+    left = 75.0 * common.smoothstep(7.0 + y * 0.04, 32.0 + y * 0.12, -d)
+    right = 55.0 * common.smoothstep(14.0 + y * 0.08, 80.0 + y * 0.3, d)
+    walls = (left + right) * (0.7 + 0.3 * min(common.ridged(x, y, 0.02, 6, seed=8.0), 2.0))
     floor = 0.4 * common.fbm(x, y, 0.05, 4)
     # Wheel ruts of the rover going out.
     for side in (-0.9, 0.9):
-        r = x - path * 0.9 - side - 0.3
+        r = x - path - side - 0.3
         floor -= 0.06 * math.exp(-(r / 0.18) ** 2) * common.smoothstep(-2.0, 2.0, y)
     return floor + walls
 
@@ -440,14 +463,16 @@ def way_out(scene):
     height = pass_height
     common.sky(scene, elevation=11.0, azimuth=-25.0, sky_strength=0.4, sun_strength=4.0,
                sun_colour=(1.0, 0.72, 0.45), tint=(0.95, 0.9, 0.9), dust=4.0)
-    common.terrain_fan("Ground", height, ground(), (0.8, -3.5), half_angle=45, far=4000.0)
+    common.terrain_fan("Ground", height, ground(), (-1.5, -3.5), heading=-5.0, half_angle=45,
+                       far=4000.0)
     rocks = common.rock_material("Basalt")
     common.scatter_rocks(320, ((-40, 40), (2, 120)), rocks, height, seed=31,
                          size_range=(0.06, 2.2),
-                         keep=lambda x, y: abs(x - 5.4 * math.sin(y * 0.015) - 0.3) > 2.0)
-    common.haze(scene, (0, 500, 60), (2000, 1400, 300), 0.002, (1.0, 0.78, 0.6), 0.6)
-    common.camera(scene, (0.8, -3.0, 1.8), (2.0, 60.0, 4.0), lens=30, fstop=11.0, focus=25.0,
-                  shift_y=0.04)
+                         keep=lambda x, y: abs(x - 6.0 * math.sin(y * 0.015) - 0.0004 * y * y
+                                               - 0.3) > 2.0)
+    common.haze(scene, (0, 400, 50), (1200, 900, 160), 0.002, (1.0, 0.78, 0.6), 0.6)
+    common.camera(scene, (-1.5, -3.0, 1.8), (4.0, 60.0, 4.0), lens=30, fstop=11.0, focus=25.0,
+                  shift_y=0.06)
     scene.view_settings.exposure = -0.3
 
 
@@ -457,9 +482,9 @@ def departure(scene):
     """Night: the lander lifting off on its flame, the giant low on the horizon."""
     height = mountains_behind(plain_height, 200.0, 20.0)
     common.sky(scene, elevation=-12.0, azimuth=-80.0, sky_strength=1.0, sun_strength=0.0,
-               stars=1.0, night=(0.004, 0.006, 0.02))
+               stars=3.0, night=(0.004, 0.006, 0.02))
     moonlight = bpy.data.lights.new("Moonlight", "SUN")
-    moonlight.energy = 0.08
+    moonlight.energy = 0.25
     moonlight.color = (0.6, 0.7, 1.0)
     lamp = bpy.data.objects.new("Moonlight", moonlight)
     scene.collection.objects.link(lamp)
@@ -472,7 +497,6 @@ def departure(scene):
     lander = machines.build_lander(location=(2.0, 40.0, 0.0), heading=30.0, flame=1.0)
     lander.location.z = height(2.0, 40.0) + 9.0
     common.point_light((2.0, 40.0, height(2.0, 40.0) + 5.5), 12000.0, (1.0, 0.55, 0.22), 1.0)
-    common.haze(scene, (0, 40, 5), (120, 120, 30), 0.002, (0.9, 0.8, 0.7), 0.4)
     common.camera(scene, (-3.0, -4.0, 1.6), (1.0, 40.0, 8.0), lens=35, fstop=5.6, focus=44.0,
                   shift_y=0.0)
     scene.view_settings.exposure = 0.0
