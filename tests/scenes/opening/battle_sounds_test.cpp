@@ -39,7 +39,7 @@ struct ShowRun : pc::FrameListener, pc::TraceSink {
         machine->run([this] { program->main(); });
     }
 
-    void onFrame() override {
+    void onFrame(const pc::FrameView&) override {
         if (frame > 0) pictures.push_back(fingerprint());
         if (frame == kLastFrame) {
             machine->requestStop();
