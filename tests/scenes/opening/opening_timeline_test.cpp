@@ -38,11 +38,22 @@ std::vector<Seen> sceneEvents(const ShowHarness& show) {
     return seen;
 }
 
+// The show, watching colour 0 in every frame.
+struct WatchedShow : ShowHarness {
+    WatchedShow() : ShowHarness(std::multimap<uint64_t, uint8_t>{}, kSetUp + 2918) {}
+    void onFrame(const pc::FrameView& view) override {
+        ShowHarness::onFrame(view);
+        if (dac()[0] != 0 || dac()[1] != 0 || dac()[2] != 0) colourZeroChanged = true;
+    }
+    bool colourZeroChanged = false;
+};
+
 // The whole scene with no key pressed: every scripted event on its frame, and
 // the scene's end by its own flag, followed by the change of scene.
 TEST(OpeningTimeline, RunsToItsEndByItselfFrameForFrame) {
-    ShowHarness show(std::multimap<uint64_t, uint8_t>{}, kSetUp + 2918);
+    WatchedShow show;
     ASSERT_EQ(show.run(), 0);
+    EXPECT_FALSE(show.colourZeroChanged) << "colour 0 stays black throughout";
 
     std::vector<Seen> expected;
     auto at = [&](uint64_t loopFrame, const char* name, Numbers numbers = {}) {
