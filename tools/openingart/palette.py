@@ -37,11 +37,17 @@ def ramp(stops, n):
 
 # Stored values 0..15 of the ground strip and every offset-24 sprite: one ramp
 # from black through the ridge's violet shadows and warm-grey rock and metal
-# (1..11) to fire (12..15), which the shots, the explosions and the probe's
-# lights use. Value 2 is the explosions' smoke.
-SHARED = [(0, 0, 0)] + ramp([
-    (0.0, (4, 3, 9)), (0.35, (20, 15, 24)), (0.7, (38, 32, 35)), (1.0, (52, 46, 42)),
-], 11) + [(63, 30, 6), (63, 44, 10), (63, 56, 26), (63, 63, 52)]
+# (1, 3..11) to fire (12..15), which the shots, the explosions and the probe's
+# lights use. Value 2 steps out of the ramp: it is the explosions' smoke, a
+# grey that shows against the night sky; the rock and the walker skip it.
+SMOKE = 2
+RAMP = [1] + list(range(3, 12))   # the shared ramp without the smoke
+SHARED = [
+    (0, 0, 0),
+    (4, 3, 8), (22, 18, 20), (10, 8, 14), (14, 11, 18), (17, 14, 21), (21, 17, 24),
+    (25, 20, 27), (30, 25, 30), (37, 31, 34), (45, 39, 39), (54, 48, 44),
+    (60, 24, 4), (63, 42, 8), (63, 58, 24), (63, 63, 52),
+]
 
 # The gunner's stored values 1..127 (value 0 is never drawn).
 GUNNER_ARMOUR = 1      # 1..20 armour plates, dark to light
@@ -55,7 +61,7 @@ GUNNER_PACK = 71       # 71..86 pack and straps
 
 def gunner_colours():
     c = [(0, 0, 0)] * 128
-    c[1:21] = ramp([(0, (3, 5, 7)), (0.5, (18, 27, 30)), (1, (48, 58, 58))], 20)
+    c[1:21] = ramp([(0, (2, 4, 6)), (0.55, (14, 22, 25)), (1, (42, 52, 50))], 20)
     c[21] = (30, 40, 42)
     c[GUNNER_GLINT] = (63, 63, 58)
     c[23:39] = ramp([(0, (3, 3, 4)), (1, (36, 33, 28))], 16)
@@ -97,7 +103,8 @@ ROLES = [
     (0, "background"), (1, "text: white to dark grey"), (6, "text: red"),
     (7, "text: the big font's dark-blue fill"), (8, "sparkles: black"),
     (9, "sparkles: blue to white"), (24, "ground and sprites: black"),
-    (25, "ground and sprites: violet shadow to warm grey"), (36, "fire: orange to white"),
+    (25, "ground and sprites: violet shadow"), (26, "explosions: smoke"),
+    (27, "ground and sprites: violet shadow to warm grey"), (36, "fire: orange to white"),
     (40, "gunner: black"), (40 + GUNNER_ARMOUR, "gunner: armour"),
     (40 + GUNNER_GLINT, "gunner: glint (the sparkles' last image draws it too)"),
     (40 + GUNNER_CLOTH, "gunner: undersuit"), (40 + GUNNER_METAL, "gunner: gun metal"),
