@@ -123,7 +123,9 @@ int main() {
     std::vector<double> cpu = plain.frameCpu;
     std::sort(cpu.begin(), cpu.end());
     const double period = a.virtualSeconds / double(a.frames);
-    const auto at = [&](double q) { return cpu[std::min(cpu.size() - 1, size_t(q * double(cpu.size())))]; };
+    const auto at = [&](double q) {
+        return cpu[std::min(cpu.size() - 1, size_t(q * double(cpu.size())))];
+    };
     std::printf("CPU time a frame (show and stand-in), frame period %.3f ms: median %.1f us, "
                 "99th percentile %.1f us, worst %.1f us = %.2f %% of the period (target < 2 "
                 "%%)\n",

@@ -112,14 +112,19 @@ std::array<std::string, PictureCount> findPictures(const std::string& folder) {
 
 } // namespace
 
+void checkPicture(const IndexedImage& picture, size_t n, const std::string& path,
+                  std::vector<uint8_t>& palettes) {
+    checkSize(picture, n, path);
+    checkPixels(picture, path);
+    appendColours(picture, path, palettes);
+}
+
 PictureSet packPictureFolder(const std::string& folder) {
     PictureSet set;
     const std::array<std::string, PictureCount> paths = findPictures(folder);
     for (size_t n = 0; n < PictureCount; ++n) {
         const IndexedImage picture = readIndexedPng(paths[n]);
-        checkSize(picture, n, paths[n]);
-        checkPixels(picture, paths[n]);
-        appendColours(picture, paths[n], set.palettes);
+        checkPicture(picture, n, paths[n], set.palettes);
         if (n + 1 < PictureCount) set.palettes.resize((n + 1) * RecordSize);
         // Each picture starts where the one before it ends.
         appendWord(set.table, picture.width);

@@ -19,4 +19,9 @@ struct PictureSet {
 // the show's limits; any fault is an AssetError naming the file.
 PictureSet packPictureFolder(const std::string& folder);
 
+struct IndexedImage;
+// The limits picture n must keep; its palette record is appended to palettes.
+void checkPicture(const IndexedImage& picture, size_t n, const std::string& path,
+                  std::vector<uint8_t>& palettes);
+
 } // namespace assetpack

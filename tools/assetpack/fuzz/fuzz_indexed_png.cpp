@@ -1,5 +1,5 @@
 // Any bytes as an indexed PNG, and whatever decodes as every kind of picture
-// and sheet the show packs: fonts and the opening art.
+// and sheet the show packs: fonts, the opening art and the photographs.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 #include "font_sheet.h"
 #include "indexed_image.h"
 #include "opening_art.h"
+#include "picture_set.h"
 
 namespace {
 
@@ -38,5 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             assetpack::findOpeningArtKind(names.substr(from, bar - from));
         if (kind) expectReportOrPass([&] { assetpack::checkOpeningArt(image, *kind, "fuzz.png"); });
     }
+    std::vector<uint8_t> palettes;
+    for (size_t n = 0; n < 9; ++n)
+        expectReportOrPass([&] { assetpack::checkPicture(image, n, "fuzz.png", palettes); });
     return 0;
 }
