@@ -112,6 +112,7 @@ bool OutputFile::open() {
 
 bool OutputFile::write(const void* data, size_t size) {
     if (failed() || fd_ < 0) return false;
+    if (size == 0) return true;
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (buffered_ + size <= buffer_.size()) {
         std::memcpy(buffer_.data() + buffered_, bytes, size);
