@@ -5,8 +5,9 @@
 #include "runner/colour.h"
 
 // The page's side (page.mjs, reached as Module.page).
-EM_JS(void, pagePresent, (const uint8_t* rgba, uint32_t width, uint32_t rows, double number),
-      { Module.page.present(rgba, width, rows, number); });
+EM_JS(void, pagePresent, (const uint8_t* rgba, uint32_t width, uint32_t rows, double number), {
+    Module.page.present(HEAPU8.subarray(rgba, rgba + width * rows * 4), width, rows, number);
+});
 EM_JS(void, pageSound, (const int16_t* frames, uint32_t count),
       { Module.page.sound(frames, count); });
 EM_JS(void, pageConsole, (const char* text, uint32_t length),
