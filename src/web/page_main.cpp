@@ -1,4 +1,4 @@
-// The show on a web page: the core runner with the page's outputs. page.mjs
+// The show on a web page: the core runner with the page's outputs. page.js
 // calls sarvok_play once, after the start button; it resolves when the show
 // has ended.
 #include <emscripten.h>

@@ -4,7 +4,7 @@
 
 #include "runner/colour.h"
 
-// The page's side (page.mjs, reached as Module.page).
+// The page's side (page.js, reached as Module.page).
 EM_JS(void, pagePresent, (const uint8_t* rgba, uint32_t width, uint32_t rows, double number), {
     Module.page.present(HEAPU8.subarray(rgba, rgba + width * rows * 4), width, rows, number);
 });

@@ -8,7 +8,7 @@ namespace web {
 
 // The show's streams on the page: frames to the canvas as RGBA, sound to the
 // audio worklet, console lines to the page. Between frames it yields to the
-// browser (page.mjs decides how long: the audio clock, or at once when a test
+// browser (page.js decides how long: the audio clock, or at once when a test
 // runs ahead) and takes the keys the page has queued.
 class PageOutputs final : public runner::Outputs {
   public:

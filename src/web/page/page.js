@@ -1,7 +1,7 @@
 // The page around the show: canvas, sound, keys, start and end. The show
 // itself runs in sarvok.wasm and calls back here (Module.page) once a frame.
 import createSarvok from './sarvok.js';
-import { KeyQueue } from './keys.mjs';
+import { KeyQueue } from './keys.js';
 
 const SAMPLE_RATE = 44100;
 // How much sound may wait ahead of the speaker: like the native window's queue
@@ -42,7 +42,9 @@ function toggleFullscreen() {
 class Page {
   keys = new KeyQueue();
   frame = 0; // the last frame shown
-  firstFrameAt = null; // ms since navigation
+  readyAt = null; // ms since navigation: the start button works
+  startedAt = null; // the click
+  firstFrameAt = null;
   ended = null; // the show's exit code once it has ended
   held = null;
   #resumeHold = null;
@@ -166,6 +168,7 @@ class Page {
   }
 
   async play(module) {
+    this.startedAt = performance.now();
     startButton.hidden = true;
     status.textContent = 'Esc ends a scene. F11 or the button: fullscreen.';
     if (this.audio) {
@@ -205,5 +208,6 @@ Promise.all([module, sound]).then(([m]) => {
   startButton.textContent = `\u25B6 ${title}`;
   startButton.disabled = false;
   startButton.addEventListener('click', () => page.play(m), { once: true });
+  page.readyAt = performance.now();
   document.body.dataset.ready = '1';
 });
