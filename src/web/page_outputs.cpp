@@ -5,7 +5,7 @@
 #include "runner/colour.h"
 
 // The page's side (page.js, reached as Module.page).
-EM_JS(void, pagePresent, (const uint8_t* rgba, uint32_t width, uint32_t rows, double number), {
+EM_JS(void, pagePresent, (const uint32_t* rgba, uint32_t width, uint32_t rows, double number), {
     Module.page.present(HEAPU8.subarray(rgba, rgba + width * rows * 4), width, rows, number);
 });
 EM_JS(void, pageSound, (const int16_t* frames, uint32_t count),
@@ -19,22 +19,16 @@ EM_ASYNC_JS(int, pageWaitFrame, (double frame, double virtualMillis),
 namespace web {
 
 void PageOutputs::frame(uint64_t number, const pc::FrameView& view) {
-    rgba_.resize(size_t(view.width) * view.rows * 4);
+    rgba_.resize(size_t(view.width) * view.rows);
     uint32_t palette[256];
     for (size_t i = 0; i < 256; ++i) {
         const uint8_t* c = view.dac768 + 3 * i;
-        // Bytes R, G, B, A in memory, as ImageData wants them.
         palette[i] = uint32_t(runner::dacTo8Bit(c[0])) | uint32_t(runner::dacTo8Bit(c[1])) << 8 |
                      uint32_t(runner::dacTo8Bit(c[2])) << 16 | 0xFF000000u;
     }
-    uint8_t* out = rgba_.data();
-    for (size_t i = 0, n = size_t(view.width) * view.rows; i < n; ++i, out += 4) {
-        const uint32_t c = palette[view.pixels[i]];
-        out[0] = static_cast<uint8_t>(c);
-        out[1] = static_cast<uint8_t>(c >> 8);
-        out[2] = static_cast<uint8_t>(c >> 16);
-        out[3] = 0xFF;
-    }
+    // WebAssembly is little-endian: each word lies in memory as R, G, B, A.
+    for (size_t i = 0; i < rgba_.size(); ++i)
+        rgba_[i] = palette[view.pixels[i]];
     pagePresent(rgba_.data(), view.width, view.rows, static_cast<double>(number));
 }
 

@@ -23,7 +23,7 @@ class PageOutputs final : public runner::Outputs {
 
   private:
     runner::CoreRunner* core_ = nullptr;
-    std::vector<uint8_t> rgba_;
+    std::vector<uint32_t> rgba_; // R, G, B, A bytes, as ImageData wants them
     std::vector<int16_t> sound_; // the frame's samples, handed over between frames
 };
 

@@ -56,6 +56,7 @@ class Page {
   #lastMove = 0;
   #clock = null; // {host, virtual} while the page's own clock paces the show
   #lastYield = 0;
+  #resuming = null;
 
   // The sound path, made before the start button so that the click only resumes it.
   async prepareSound() {
@@ -88,7 +89,7 @@ class Page {
   }
 
   sound(samples, count) {
-    if (!this.#soundRunning() || count === 0 || this.frame < holdAt) return;
+    if (!this.#soundWanted() || count === 0 || this.frame < holdAt) return;
     const left = new Float32Array(count);
     const right = new Float32Array(count);
     for (let i = 0; i < count; ++i) {
@@ -110,7 +111,9 @@ class Page {
 
   // After each frame: holds the show to the pace of its sound; 0 stops the show.
   async waitFrame(frame, virtualMillis) {
-    if (frame < holdAt) {
+    if (frame === 0) {
+      // Start-up until the first retrace: on to the first frame at once.
+    } else if (frame < holdAt) {
       // Running ahead for a test: let the page breathe now and then.
       if (performance.now() - this.#lastYield > 30) {
         await nextTask();
@@ -121,8 +124,15 @@ class Page {
       await new Promise((resolve) => { this.#resumeHold = resolve; });
       this.held = null;
       this.#clock = null;
-    } else if (this.#soundRunning()) {
-      await this.#waitForSound();
+    } else if (this.#soundWanted()) {
+      if (this.#resuming) {
+        // The first frame is on the screen; the sound starts with it.
+        await this.#resuming;
+        this.#resuming = null;
+        this.#lastMove = performance.now();
+      }
+      if (this.#soundRunning()) await this.#waitForSound();
+      else await this.#waitForClock(virtualMillis);
     } else {
       await this.#waitForClock(virtualMillis);
     }
@@ -137,6 +147,11 @@ class Page {
 
   #soundRunning() {
     return this.audio !== null && this.audio.state === 'running' && this.#worklet !== null;
+  }
+
+  // Running, or about to: what comes now is heard once it runs.
+  #soundWanted() {
+    return this.#soundRunning() || (this.#resuming !== null && this.#worklet !== null);
   }
 
   async #waitForSound() {
@@ -171,10 +186,8 @@ class Page {
     this.startedAt = performance.now();
     startButton.hidden = true;
     status.textContent = 'Esc ends a scene. F11 or the button: fullscreen.';
-    if (this.audio) {
-      await this.audio.resume().catch(() => {});
-      this.#lastMove = performance.now();
-    }
+    // Not waited for here: the first frame goes up while the sound starts.
+    if (this.audio) this.#resuming = this.audio.resume().catch(() => {});
     // The card is always there; where the browser plays no sound, the clock keeps the pace.
     this.ended = await module.ccall('sarvok_play', 'number', ['number'], [1], { async: true });
     status.textContent = this.ended === 0 ? 'The show has ended.' : `The show ended with code ${this.ended}.`;
