@@ -64,7 +64,8 @@ function toIndices(rgba, palette) {
 }
 
 test('the start button shows the title; the canvas shows the native frames; Esc twice ends the show', async () => {
-  const frames = [883, 2583];
+  // Both scenes; at 4300 a picture read from the show's own file.
+  const frames = [883, 2583, 4300];
   const native = withTempDir('browser', (dir) => {
     const args = ['--headless', '--stop-after', String(Math.max(...frames))];
     for (const f of frames) args.push('--screenshot', `${f}:f${f}.png`);

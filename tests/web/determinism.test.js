@@ -4,10 +4,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { checkedFrames, firstDifference, runNative, runNode, wholeShow, withTempDir } from './support.js';
+import { checkedFrames, firstDifference, runNative, runNode, withTempDir } from './support.js';
 
 function showFiles(run, dir) {
-  const args = ['--headless', '--stop-after', String(wholeShow), '--wav', 'show.wav', '--trace', 'show.jsonl'];
+  const args = ['--headless', '--wav', 'show.wav', '--trace', 'show.jsonl'];
   for (const f of checkedFrames) args.push('--screenshot', `${f}:frame${f}.png`);
   const r = run(args, dir);
   assert.equal(r.code, 0, r.stderr);
@@ -17,7 +17,8 @@ function showFiles(run, dir) {
   return files;
 }
 
-test('the whole show: WAV, trace and screenshots byte for byte as the native build writes them', () => {
+// No keys and no stop: the show plays to its end by itself.
+test('the whole show: WAV, trace and screenshots byte for byte as the native build writes them', { timeout: 600000 }, () => {
   withTempDir('native', (nativeDir) =>
     withTempDir('node', (nodeDir) => {
       const native = showFiles(runNative, nativeDir);
@@ -31,6 +32,7 @@ test('the whole show: WAV, trace and screenshots byte for byte as the native bui
         }
         assert.equal(at, -1, `${name} (${native[name].length} and ${web[name].length} bytes) differs at ${where}`);
       }
+      assert.match(native['show.jsonl'].toString(), /"event":"exit","code":0}\n$/);
       assert.ok(native['show.wav'].length > 44 + 4 * 44100 * 60, 'the WAV holds minutes of sound');
     }),
   );

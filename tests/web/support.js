@@ -13,13 +13,13 @@ export const nativeBinary = process.env.SARVOK_NATIVE ?? join(sourceDir, 'build/
 export const nodeBuild = process.env.SARVOK_NODE ?? join(sourceDir, 'build-web/src/web/sarvok_node.js');
 export const siteDir = process.env.SARVOK_SITE ?? join(sourceDir, 'build-web/site');
 
-// The frames whose screenshots the builds must agree on, and the whole show.
+// The frames whose screenshots the builds must agree on.
 export const checkedFrames = [883, 2583, 4300, 15600];
-export const wholeShow = 15741;
 
 export function run(command, args, cwd) {
-  const r = spawnSync(command, args, { cwd, encoding: 'buffer', maxBuffer: 1 << 26 });
+  const r = spawnSync(command, args, { cwd, encoding: 'buffer', maxBuffer: 1 << 26, timeout: 300000 });
   if (r.error) throw r.error;
+  if (r.signal) throw new Error(`${command} ${args.join(' ')}: ended by ${r.signal}`);
   return { code: r.status, stdout: r.stdout.toString(), stderr: r.stderr.toString() };
 }
 
