@@ -4,6 +4,7 @@
 #include "host/options.h"
 #include "host/play_in_window.h"
 #include "host/run_show.h"
+#include "host/stop_signal.h"
 
 int main(int argc, char** argv) {
     const host::ParseResult parsed = host::parseOptions(argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         std::fputs(host::usageText(), stdout);
         return 0;
     }
+    host::catchStopSignals();
     try {
         if (options.headless) return host::runShow(options, nullptr, nullptr);
         return host::playInWindow(options);

@@ -4,6 +4,7 @@
 
 #include "host/output_file.h"
 #include "host/png_writer.h"
+#include "host/stop_signal.h"
 #include "runner/picture_block.h"
 
 namespace host {
@@ -68,6 +69,7 @@ void ShowRunner::frame(uint64_t number, const pc::FrameView& view) {
 }
 
 bool ShowRunner::betweenFrames(pc::Time now) {
+    if (stopSignalled()) return false;
     if (!front_) return true;
     front_->pace(now);
     return front_->pollKeys(&deliverKey, this);

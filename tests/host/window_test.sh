@@ -46,7 +46,14 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 960 ] && [ "$HEIGHT" = 612 ] ||
     fail "the window is ${WIDTH}x$HEIGHT, expected 960x612 (320x204 at 3x)"
 
-sleep 1.5
+# The opening's set-up (882 frames, about 15 s) does not look at the keyboard:
+# wait for the scene's loop, whose first frame prints the first credits block.
+for _ in $(seq 400); do
+    grep -q '"event":"credits_block"' trace.jsonl 2>/dev/null && break
+    sleep 0.1
+done
+grep -q '"event":"credits_block"' trace.jsonl || fail "the opening scene's loop did not start within 40 s"
+sleep 0.5
 shot_start=$(now)
 import -window "$window" shot.png
 xdotool windowsize --sync "$window" 1000 700
@@ -56,7 +63,9 @@ import -window "$window" letterboxed.png
 xdotool windowfocus --sync "$window" key Escape
 esc_sent=$(now)
 sleep 0.5
-xdotool windowfocus --sync "$window" key Escape
+# On a busy host the first ESC's release can come a frame after its press; the
+# report then sees ESC still held and ends at once, window and all.
+xdotool windowfocus --sync "$window" key Escape 2>/dev/null || true
 
 for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break

@@ -10,5 +10,8 @@ void packFont(const std::vector<std::string>& arguments);
 void packTextBlockFile(const std::vector<std::string>& arguments);
 void packModule(const std::vector<std::string>& arguments);
 void packPictures(const std::vector<std::string>& arguments);
+void packPalette(const std::vector<std::string>& arguments);
+void packOpeningArt(const std::vector<std::string>& arguments);
+void packCredits(const std::vector<std::string>& arguments);
 
 } // namespace assetpack

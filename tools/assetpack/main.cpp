@@ -27,6 +27,12 @@ constexpr Command Commands[] = {
     {"textblock", "TEXT.txt SYMBOL OUT_STEM", assetpack::packTextBlockFile},
     {"module", "TUNE.xm SYMBOL OUT_STEM", assetpack::packModule},
     {"pictures", "FOLDER SYMBOL OUT_STEM", assetpack::packPictures},
+    {"palette", "PALETTE.txt SYMBOL OUT_STEM", assetpack::packPalette},
+    {"art",
+     "title|ground|ground-backdrop|gunner|walker|flyer|shots|explosions|sparkles PICTURE.png "
+     "SYMBOL OUT_STEM",
+     assetpack::packOpeningArt},
+    {"credits", "CREDITS.txt SYMBOL OUT_STEM", assetpack::packCredits},
 };
 
 size_t argumentCount(const Command& command) {

@@ -2,13 +2,13 @@
 """Draws the show's two glyph sheets from the hand-made bitmaps beside this
 file and writes them as 8-bit indexed PNGs on the start-up palette.
 
-    tools/fontgen/fontgen.py            # writes assets/fonts/*.png
+    tools/fontgen/fontgen.py [OUT_DIR] [--force]   # writes OUT_DIR/*.png
 
-The PNGs are the editable sources; this only made their first version.
+The committed PNGs are the sources; this only made their first version. It
+will not overwrite an existing PNG (and the edits made in it) without --force.
 """
 
 import os
-import re
 import struct
 import sys
 import zlib
@@ -20,13 +20,14 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
 def startup_palette():
-    """The 24 start-up colours, read from the show's own table."""
-    path = os.path.join(ROOT, "src", "display", "startup_palette.h")
+    """The 24 start-up colours: the first lines of the opening palette."""
+    path = os.path.join(ROOT, "assets", "opening", "palette.txt")
+    values = []
     with open(path) as f:
-        text = f.read()
-    body = text[text.index("{", text.index("StartupPalette")) + 1 : text.index("};")]
-    body = re.sub(r"//[^\n]*", "", body)
-    values = [int(v) for v in re.findall(r"\d+", body)]
+        for line in f:
+            fields = line.split("#")[0].split()
+            if fields and int(fields[0]) < 24:
+                values += [int(v) for v in fields[1:4]]
     assert len(values) == 72, path
     return [(v * 255 + 31) // 63 for v in values]
 
@@ -116,9 +117,14 @@ def build_sheet(glyphs, shade, sheet_width, cell_w, cell_h, band_rows):
 
 def main():
     palette = startup_palette()
-    out_dir = os.path.join(ROOT, "assets", "fonts")
-    if len(sys.argv) > 1:
-        out_dir = sys.argv[1]
+    args = [a for a in sys.argv[1:] if a != "--force"]
+    force = len(args) != len(sys.argv) - 1
+    out_dir = args[0] if args else os.path.join(ROOT, "assets", "fonts")
+    for name in ("small_font.png", "big_font.png"):
+        path = os.path.join(out_dir, name)
+        if os.path.exists(path) and not force:
+            sys.exit(f"fontgen: {path} exists and is the source now; "
+                     "edit it, or pass --force to overwrite it with the generator's version")
     h, px = build_sheet(SMALL, shade_small, 256, 8, 8, 10)
     write_indexed_png(os.path.join(out_dir, "small_font.png"), 256, h, px, palette)
     h, px = build_sheet(BIG, shade_big, 512, 16, 14, 14)
