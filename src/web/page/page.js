@@ -57,6 +57,7 @@ class Page {
   #clock = null; // {host, virtual} while the page's own clock paces the show
   #lastYield = 0;
   #resuming = null;
+  #keyBytes = []; // for the frame about to begin
 
   // The sound path, made before the start button so that the click only resumes it.
   async prepareSound() {
@@ -105,11 +106,10 @@ class Page {
   }
 
   nextKey() {
-    if (this.pendingBytes === undefined || this.pendingBytes.length === 0) return -1;
-    return this.pendingBytes.shift();
+    return this.#keyBytes.length > 0 ? this.#keyBytes.shift() : -1;
   }
 
-  // After each frame: holds the show to the pace of its sound; 0 stops the show.
+  // After each frame: holds the show to the pace of its sound. 1: go on (0 would stop it).
   async waitFrame(frame, virtualMillis) {
     if (frame === 0) {
       // Start-up until the first retrace: on to the first frame at once.
@@ -136,7 +136,7 @@ class Page {
     } else {
       await this.#waitForClock(virtualMillis);
     }
-    this.pendingBytes = this.keys.takeFrame();
+    this.#keyBytes = this.keys.takeFrame();
     return 1;
   }
 
