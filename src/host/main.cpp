@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "host/interrupt_request.h"
 #include "host/options.h"
 #include "host/play_in_window.h"
 #include "host/run_show.h"
@@ -8,14 +9,15 @@
 int main(int argc, char** argv) {
     const host::ParseResult parsed = host::parseOptions(argc, argv);
     if (!parsed.options) {
-        std::fprintf(stderr, "sarvok: %s\n%s", parsed.error.c_str(), host::usageText());
+        std::fprintf(stderr, "sarvok: %s\n%s", parsed.error.c_str(), host::usageLine());
         return 2;
     }
     const host::Options& options = *parsed.options;
     if (options.help) {
-        std::fputs(host::usageText(), stdout);
+        std::fputs(host::helpText(), stdout);
         return 0;
     }
+    host::catchInterrupts();
     try {
         if (options.headless) return host::runShow(options, nullptr, nullptr);
         return host::playInWindow(options);

@@ -16,6 +16,8 @@ int runShow(const Options& options, Front* front, pc::AudioSink* liveAudio) {
     }
     const int code = runner.run(why);
     if (code != 0 && !why.empty()) std::fprintf(stderr, "sarvok: %s\n", why.c_str());
+    if (code == 0 && options.recordInsteadOfWindow)
+        std::fprintf(stderr, "sarvok: the show is recorded in %s\n", runner.recordedPath().c_str());
     return code;
 }
 

@@ -3,9 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "host/frame_rate.h"
 #include "host/front.h"
 #include "host/options.h"
+#include "host/progress_bar.h"
 #include "host/trace_writer.h"
+#include "host/video_recorder.h"
 #include "host/wav_writer.h"
 #include "pc/machine.h"
 #include "show/program.h"
@@ -25,12 +28,15 @@ class ShowRunner : private pc::FrameListener, private pc::ConsoleSink, private p
     int run(std::string& why);
 
     bool cardPresent() const { return machine_->gf1() != nullptr; }
+    // Where the recording went, once run() has finished it.
+    const std::string& recordedPath() const { return recordedPath_; }
 
   private:
     void onFrame() override;
     void write(const char* text, size_t length) override;
     void writeAudio(const int16_t* frames, size_t frameCount) override;
     void capture(uint64_t frame);
+    void record(const uint8_t* pixels, uint32_t rows, const uint8_t* dac);
     void renderAudio();
     static void deliverKey(void* self, uint8_t byte);
 
@@ -47,6 +53,11 @@ class ShowRunner : private pc::FrameListener, private pc::ConsoleSink, private p
     uint64_t silentSamples_ = 0;
     bool consoleNeedsNewline_ = false;
     std::string failure_;
+    std::unique_ptr<VideoRecorder> recorder_;
+    std::string recordedPath_;
+    uint64_t firstSample_ = 0; // the first sound sample of frame 1
+    FrameRate rate_{};
+    std::unique_ptr<ProgressBar> progress_;
     std::unique_ptr<pc::Machine> machine_;
     std::unique_ptr<show::Program> program_;
 };
