@@ -3,21 +3,9 @@
 #include <cstring>
 
 #include "display/startup_palette.h"
+#include "show/ports.h"
 
 namespace display {
-
-namespace {
-
-constexpr uint16_t kMiscOutput = 0x3C2;
-constexpr uint16_t kSequencerIndex = 0x3C4;
-constexpr uint16_t kCrtcIndex = 0x3D4;
-constexpr uint16_t kCrtcData = 0x3D5;
-constexpr uint16_t kInputStatus = 0x3DA;
-constexpr uint16_t kDacWriteIndex = 0x3C8;
-constexpr uint16_t kDacData = 0x3C9;
-constexpr uint8_t kRetraceBit = 0x08;
-
-} // namespace
 
 void clearScreen(uint8_t* screen) {
     const uint32_t zero = 0;
@@ -30,31 +18,31 @@ void DisplayMode::setDisplayMode() {
     regs.eax = 0x0013;
     ext_.realModeInterrupt(0x10, regs);
 
-    if (DisplayRegisterTable[0] != 0) ext_.outb(kMiscOutput, DisplayRegisterTable[0]);
-    ext_.outw(kSequencerIndex, 0x0300);
-    ext_.outb(kCrtcIndex, 0x11);
-    ext_.outb(kCrtcData, ext_.inb(kCrtcData) & 0x7F);
+    if (DisplayRegisterTable[0] != 0) ext_.outb(show::kMiscOutput, DisplayRegisterTable[0]);
+    ext_.outw(show::kSequencerIndex, 0x0300);
+    ext_.outb(show::kCrtcIndex, 0x11);
+    ext_.outb(show::kCrtcData, ext_.inb(show::kCrtcData) & 0x7F);
     const uint8_t pairs = DisplayRegisterTable[1];
     for (uint8_t i = 0; i < pairs; ++i) {
         const uint8_t index = DisplayRegisterTable[2 + 2 * i];
         const uint8_t value = DisplayRegisterTable[3 + 2 * i];
-        ext_.outw(kCrtcIndex, static_cast<uint16_t>(index | (value << 8)));
+        ext_.outw(show::kCrtcIndex, static_cast<uint16_t>(index | (value << 8)));
     }
 
     clearScreen(ext_.pointer(graphicsSelector_));
 
-    ext_.outb(kDacWriteIndex, 0);
+    ext_.outb(show::kDacWriteIndex, 0);
     for (uint8_t component : StartupPalette)
-        ext_.outb(kDacData, component);
+        ext_.outb(show::kDacData, component);
     for (uint32_t i = sizeof StartupPalette; i < 768; ++i)
-        ext_.outb(kDacData, 0);
+        ext_.outb(show::kDacData, 0);
 }
 
 void DisplayMode::waitVerticalRetrace() {
     ext_.disableInterrupts();
-    while (ext_.inb(kInputStatus) & kRetraceBit) {
+    while (ext_.inb(show::kInputStatus1) & show::kVerticalRetraceBit) {
     }
-    while (!(ext_.inb(kInputStatus) & kRetraceBit)) {
+    while (!(ext_.inb(show::kInputStatus1) & show::kVerticalRetraceBit)) {
     }
     ext_.enableInterrupts();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "pc/frame_view.h"
 #include "pc/virtual_time.h"
 
 namespace host {
@@ -9,8 +10,8 @@ namespace host {
 class Front {
   public:
     virtual ~Front() = default;
-    // The picture of a finished frame: 320 × rows indices and the 6-bit DAC.
-    virtual void present(const uint8_t* pixels, uint32_t rows, const uint8_t* dac768) = 0;
+    // The picture of a finished frame, as the VGA shows it.
+    virtual void present(const pc::FrameView& frame) = 0;
     // Holds the show back until the host has caught up with virtual time now.
     virtual void pace(pc::Time now) = 0;
     // Host key events as set-1 scan-code bytes; false once the user closed the window.

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include "host/output_file.h"
+#include "runner/colour.h"
 
 namespace host {
 
@@ -34,19 +35,19 @@ bool writePng(std::FILE* f, const uint8_t* pixels, uint32_t width, uint32_t heig
 
 } // namespace
 
-bool writeIndexedPng(const std::string& path, const uint8_t* pixels, uint32_t width,
-                     uint32_t height, const uint8_t* dac768, std::string& why) {
+bool writeIndexedPng(const std::string& path, const pc::FrameView& frame, std::string& why) {
     png_color palette[256];
-    for (int i = 0; i < 256; ++i)
-        palette[i] = {dacTo8Bit(dac768[3 * i]), dacTo8Bit(dac768[3 * i + 1]),
-                      dacTo8Bit(dac768[3 * i + 2])};
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t* c = frame.dac768 + 3 * i;
+        palette[i] = {runner::dacTo8Bit(c[0]), runner::dacTo8Bit(c[1]), runner::dacTo8Bit(c[2])};
+    }
     const std::string temporary = temporaryPathFor(path);
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f) {
         why = path + ": cannot write";
         return false;
     }
-    const bool ok = writePng(f, pixels, width, height, palette);
+    const bool ok = writePng(f, frame.pixels, frame.width, frame.rows, palette);
     if (std::fclose(f) != 0 || !ok) {
         std::remove(temporary.c_str());
         why = path + ": writing the PNG failed";

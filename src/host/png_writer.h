@@ -2,14 +2,11 @@
 #include <cstdint>
 #include <string>
 
+#include "pc/frame_view.h"
+
 namespace host {
 
-// An 8-bit indexed PNG whose palette is the VGA DAC (6-bit values scaled to 8 bits).
-bool writeIndexedPng(const std::string& path, const uint8_t* pixels, uint32_t width,
-                     uint32_t height, const uint8_t* dac768, std::string& why);
-
-inline uint8_t dacTo8Bit(uint8_t v) {
-    return static_cast<uint8_t>((v * 255 + 31) / 63);
-}
+// A frame as an 8-bit indexed PNG whose palette is the VGA DAC.
+bool writeIndexedPng(const std::string& path, const pc::FrameView& frame, std::string& why);
 
 } // namespace host

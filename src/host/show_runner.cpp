@@ -1,12 +1,11 @@
 #include "host/show_runner.h"
 
-#include <algorithm>
 #include <cstdio>
 
-#include "display/display_mode.h"
 #include "host/interrupt_request.h"
 #include "host/output_file.h"
 #include "host/png_writer.h"
+#include "runner/picture_block.h"
 
 namespace host {
 
@@ -15,24 +14,20 @@ namespace {
 // 882 + 2,917 + 11,942 frames: start-up, the opening and the report, when no key ends them.
 constexpr uint64_t kWholeShowFrames = 15741;
 
+runner::RunConfig runConfig(const Options& options) {
+    runner::RunConfig config;
+    if (!options.noSound) config.gusBase = options.gusPort;
+    config.stopAfter = options.stopAfter;
+    for (const KeyRequest& k : options.keys)
+        config.keys.push_back({k.frame, k.byte});
+    config.pictureBlock = runner::packedPictureBlock();
+    return config;
+}
+
 } // namespace
 
 ShowRunner::ShowRunner(const Options& options, Front* front, pc::AudioSink* liveAudio)
-    : options_(options), front_(front), liveAudio_(liveAudio), keys_(options.keys), trace_(frame_) {
-    std::stable_sort(keys_.begin(), keys_.end(),
-                     [](const KeyRequest& a, const KeyRequest& b) { return a.frame < b.frame; });
-    pc::MachineConfig config;
-    if (!options.noSound) config.gusBase = options.gusPort;
-    config.console = this;
-    config.audio = this;
-    config.frames = this;
-    config.trace = &trace_;
-    machine_ = std::make_unique<pc::Machine>(config);
-    program_ = std::make_unique<show::Program>(machine_->extender(), machine_->ports(),
-                                               machine_->memory());
-}
-
-ShowRunner::~ShowRunner() = default;
+    : options_(options), front_(front), liveAudio_(liveAudio), core_(runConfig(options), *this) {}
 
 bool ShowRunner::prepare(std::string& why) {
     for (const ScreenshotRequest& s : options_.screenshots)
@@ -56,18 +51,15 @@ bool ShowRunner::prepare(std::string& why) {
 }
 
 int ShowRunner::run(std::string& why) {
-    const int code = machine_->run([this] { program_->main(); });
-    if (captured_ < frame_) capture(frame_);
-    renderAudio();
-    if (progress_) progress_->finish(frame_, rate_);
+    const int code = core_.run();
+    if (progress_) progress_->finish(core_.frame(), rate_);
     if (consoleNeedsNewline_) std::fputc('\n', stdout);
     std::fflush(stdout);
-    trace_.event("exit", std::initializer_list<pc::TraceField>{{"code", code}}.begin(), 1);
     if (failure_.empty()) {
         for (const ScreenshotRequest& s : options_.screenshots)
-            if (s.frame > frame_) {
+            if (s.frame > core_.frame()) {
                 failure_ = "--screenshot " + std::to_string(s.frame) +
-                           ": the show ended after frame " + std::to_string(frame_);
+                           ": the show ended after frame " + std::to_string(core_.frame());
                 break;
             }
     }
@@ -87,100 +79,61 @@ int ShowRunner::run(std::string& why) {
     return code;
 }
 
-void ShowRunner::capture(uint64_t frame) {
-    captured_ = frame;
-    const uint8_t* pixels = machine_->memory().at(pc::LinearMemory::kVgaWindow);
-    const uint8_t* dac = machine_->vga().dac().data();
-    if (front_) front_->present(pixels, display::kScreenRows, dac);
-    if (recorder_) record(pixels, display::kScreenRows, dac);
+void ShowRunner::frame(uint64_t number, const pc::FrameView& view) {
+    if (front_) front_->present(view);
+    if (recorder_) record(view);
     for (const ScreenshotRequest& s : options_.screenshots) {
         std::string why;
-        if (s.frame == frame &&
-            !writeIndexedPng(s.path, pixels, display::kScreenWidth, display::kScreenRows, dac,
-                             why) &&
-            failure_.empty())
+        if (s.frame == number && !writeIndexedPng(s.path, view, why) && failure_.empty())
             failure_ = why;
     }
 }
 
-void ShowRunner::record(const uint8_t* pixels, uint32_t rows, const uint8_t* dac) {
-    if (!recorder_->started()) {
-        std::string why;
-        if (!recorder_->start(display::kScreenWidth, rows, rate_, firstSample_, why)) {
-            if (failure_.empty()) failure_ = why;
-            recorder_.reset();
-            machine_->requestStop();
-            return;
-        }
-    }
-    uint8_t rgb[768];
-    for (size_t i = 0; i < sizeof rgb; ++i)
-        rgb[i] = dacTo8Bit(dac[i]);
-    recorder_->addFrame({pixels, display::kScreenWidth, rows, rgb});
-}
-
-void ShowRunner::renderAudio() {
-    const pc::Time now = machine_->clock().now;
-    if (pc::Gf1* card = machine_->gf1()) {
-        card->renderUpTo(now);
+void ShowRunner::record(const pc::FrameView& view) {
+    std::string why;
+    if (!recorder_->started() &&
+        !recorder_->start(view.width, view.rows, rate_, firstSample_, why)) {
+        if (failure_.empty()) failure_ = why;
+        recorder_.reset();
+        core_.requestStop();
         return;
     }
-    // No card: the output is silence, on the same sample grid.
-    const uint64_t due = (now + pc::kUnitsPerSample - 1) / pc::kUnitsPerSample;
-    static constexpr int16_t kSilence[2 * 512] = {};
-    while (silentSamples_ < due) {
-        const size_t n = static_cast<size_t>(std::min<uint64_t>(due - silentSamples_, 512));
-        writeAudio(kSilence, n);
-        silentSamples_ += n;
-    }
+    recorder_->addFrame(view);
 }
 
-void ShowRunner::onFrame() {
-    const uint64_t finished = frame_;
-    if (finished > 0) capture(finished);
-    renderAudio();
-    if (finished == 0) {
+bool ShowRunner::betweenFrames(pc::Time now) {
+    if (!started_) {
         // Frame 1 starts here: the recording's time zero.
-        firstSample_ = (machine_->clock().now + pc::kUnitsPerSample - 1) / pc::kUnitsPerSample;
-        rate_ = frameRateOf(machine_->vga().timing());
+        started_ = true;
+        firstSample_ = (now + pc::kUnitsPerSample - 1) / pc::kUnitsPerSample;
+        rate_ = frameRateOf(core_.machine().vga().timing());
     }
-    if (progress_) progress_->update(finished, rate_);
-    if (interruptRequested() || (recorder_ && recorder_->failed())) {
-        machine_->requestStop();
-        return;
-    }
-    if (front_) {
-        front_->pace(machine_->clock().now);
-        if (!front_->pollKeys(&deliverKey, this)) {
-            machine_->requestStop();
-            return;
-        }
-    }
-    if (options_.stopAfter && finished == *options_.stopAfter) {
-        machine_->requestStop();
-        return;
-    }
-    frame_ = finished + 1;
-    while (nextKey_ < keys_.size() && keys_[nextKey_].frame <= frame_) {
-        if (keys_[nextKey_].frame == frame_) machine_->keyboard().receive(keys_[nextKey_].byte);
-        ++nextKey_;
-    }
+    if (progress_) progress_->update(core_.frame(), rate_);
+    if (interruptRequested() || (recorder_ && recorder_->failed())) return false;
+    if (!front_) return true;
+    front_->pace(now);
+    return front_->pollKeys(&deliverKey, this);
 }
 
 void ShowRunner::deliverKey(void* self, uint8_t byte) {
-    static_cast<ShowRunner*>(self)->machine_->keyboard().receive(byte);
+    static_cast<ShowRunner*>(self)->core_.pressKey(byte);
 }
 
-void ShowRunner::write(const char* text, size_t length) {
+void ShowRunner::console(const char* text, size_t length) {
     std::fwrite(text, 1, length, stdout);
     std::fflush(stdout);
     if (length > 0) consoleNeedsNewline_ = text[length - 1] != '\n';
 }
 
-void ShowRunner::writeAudio(const int16_t* frames, size_t frameCount) {
+void ShowRunner::audio(const int16_t* frames, size_t frameCount) {
     if (wavOpen_) wav_.writeAudio(frames, frameCount);
     if (recorder_) recorder_->addAudio(frames, frameCount);
     if (liveAudio_) liveAudio_->writeAudio(frames, frameCount);
+}
+
+void ShowRunner::trace(uint64_t frame, const char* name, const pc::TraceField* fields,
+                       size_t count) {
+    trace_.event(frame, name, fields, count);
 }
 
 } // namespace host

@@ -33,9 +33,10 @@ bool TraceWriter::open(const std::string& path, std::string& why) {
     return file_ != nullptr;
 }
 
-void TraceWriter::event(const char* name, const pc::TraceField* fields, size_t count) {
+void TraceWriter::event(uint64_t frame, const char* name, const pc::TraceField* fields,
+                        size_t count) {
     if (!file_) return;
-    std::fprintf(file_, "{\"frame\":%" PRIu64 ",\"event\":", frame_);
+    std::fprintf(file_, "{\"frame\":%" PRIu64 ",\"event\":", frame);
     writeJsonString(file_, name);
     for (size_t i = 0; i < count; ++i) {
         std::fputc(',', file_);

@@ -8,17 +8,18 @@
 namespace host {
 
 // One JSON object per line: {"frame":N,"event":"NAME",...}, flushed as it goes.
-class TraceWriter : public pc::TraceSink {
+class TraceWriter {
   public:
-    explicit TraceWriter(const uint64_t& frame) : frame_(frame) {}
-    ~TraceWriter() override;
+    TraceWriter() = default;
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+    ~TraceWriter();
     bool open(const std::string& path, std::string& why);
     bool isOpen() const { return file_ != nullptr; }
-    void event(const char* name, const pc::TraceField* fields, size_t count) override;
+    void event(uint64_t frame, const char* name, const pc::TraceField* fields, size_t count);
     bool close(std::string& why);
 
   private:
-    const uint64_t& frame_;
     std::FILE* file_ = nullptr;
     std::string path_;
 };

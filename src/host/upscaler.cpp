@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "runner/colour.h"
+
 namespace host {
 
 namespace {
+
+using runner::dacTo8Bit;
 
 constexpr uint16_t kOutside = 256;
 constexpr size_t kEntries = 257; // the palette, then black for kOutside
@@ -31,7 +35,7 @@ Yuv bt601(uint8_t r, uint8_t g, uint8_t b) {
 Upscaler::Upscaler(uint32_t scale, uint32_t outWidth, uint32_t outHeight)
     : scale_(scale), outWidth_(outWidth), outHeight_(outHeight), rowA_(outWidth), rowB_(outWidth) {}
 
-const uint16_t* Upscaler::expandedRow(const IndexedPicture& p, uint32_t y,
+const uint16_t* Upscaler::expandedRow(const pc::FrameView& p, uint32_t y,
                                       std::vector<uint16_t>& row) {
     const uint32_t sy = y / scale_;
     uint32_t x = 0;
@@ -48,11 +52,11 @@ const uint16_t* Upscaler::expandedRow(const IndexedPicture& p, uint32_t y,
     return row.data();
 }
 
-void Upscaler::toBgr0(const IndexedPicture& p, uint8_t* data, int linesize) {
+void Upscaler::toBgr0(const pc::FrameView& p, uint8_t* data, int linesize) {
     uint32_t colour[kEntries] = {};
     for (size_t i = 0; i < 256; ++i)
-        colour[i] = uint32_t(p.rgb768[3 * i]) << 16 | uint32_t(p.rgb768[3 * i + 1]) << 8 |
-                    p.rgb768[3 * i + 2];
+        colour[i] = uint32_t(dacTo8Bit(p.dac768[3 * i])) << 16 |
+                    uint32_t(dacTo8Bit(p.dac768[3 * i + 1])) << 8 | dacTo8Bit(p.dac768[3 * i + 2]);
     const size_t bytes = size_t(outWidth_) * 4;
     for (uint32_t y = 0; y < outHeight_; ++y) {
         uint8_t* line = data + size_t(y) * size_t(linesize);
@@ -68,10 +72,11 @@ void Upscaler::toBgr0(const IndexedPicture& p, uint8_t* data, int linesize) {
     }
 }
 
-void Upscaler::toYuv420(const IndexedPicture& p, uint8_t* const planes[3], const int linesizes[3]) {
+void Upscaler::toYuv420(const pc::FrameView& p, uint8_t* const planes[3], const int linesizes[3]) {
     Yuv table[kEntries];
     for (size_t i = 0; i < 256; ++i)
-        table[i] = bt601(p.rgb768[3 * i], p.rgb768[3 * i + 1], p.rgb768[3 * i + 2]);
+        table[i] = bt601(dacTo8Bit(p.dac768[3 * i]), dacTo8Bit(p.dac768[3 * i + 1]),
+                         dacTo8Bit(p.dac768[3 * i + 2]));
     table[kOutside] = bt601(0, 0, 0);
 
     for (uint32_t y = 0; y < outHeight_; ++y) {

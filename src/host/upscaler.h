@@ -3,15 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace host {
+#include "pc/frame_view.h"
 
-// A frame as the recorder gets it: colour indices and the palette in 8-bit RGB.
-struct IndexedPicture {
-    const uint8_t* pixels;
-    uint32_t width;
-    uint32_t rows;
-    const uint8_t* rgb768;
-};
+namespace host {
 
 // Nearest-neighbour upscale by a whole factor into a video picture of a fixed
 // size; what the source does not cover comes out black.
@@ -20,15 +14,15 @@ class Upscaler {
     Upscaler(uint32_t scale, uint32_t outWidth, uint32_t outHeight);
 
     // 32-bit pixels with the bytes B, G, R, 0: lossless.
-    void toBgr0(const IndexedPicture& picture, uint8_t* data, int linesize);
+    void toBgr0(const pc::FrameView& picture, uint8_t* data, int linesize);
     // 4:2:0 in BT.601 limited range. Each chroma sample averages the pixels
     // of its 2 × 2 block, which all lie in one source pixel when the factor
     // is even.
-    void toYuv420(const IndexedPicture& picture, uint8_t* const planes[3], const int linesizes[3]);
+    void toYuv420(const pc::FrameView& picture, uint8_t* const planes[3], const int linesizes[3]);
 
   private:
     // The source index at each column of output row y; kOutside past the source.
-    const uint16_t* expandedRow(const IndexedPicture& picture, uint32_t y,
+    const uint16_t* expandedRow(const pc::FrameView& picture, uint32_t y,
                                 std::vector<uint16_t>& row);
 
     uint32_t scale_;

@@ -209,7 +209,7 @@ bool VideoRecorder::start(uint32_t width, uint32_t rows, FrameRate rate, uint64_
     return true;
 }
 
-void VideoRecorder::addFrame(const IndexedPicture& picture) {
+void VideoRecorder::addFrame(const pc::FrameView& picture) {
     if (!started_ || !failure_.empty()) return;
     // An encoder that holds no frame back lets a still frame repeat its packet.
     if (lossless_ && lastPacket_ && framesOut_ == frames_ && sameAsLast(picture)) {
@@ -221,17 +221,17 @@ void VideoRecorder::addFrame(const IndexedPicture& picture) {
     ++frames_;
 }
 
-bool VideoRecorder::sameAsLast(const IndexedPicture& p) const {
+bool VideoRecorder::sameAsLast(const pc::FrameView& p) const {
     return p.width == lastWidth_ && p.rows == lastRows_ &&
-           std::memcmp(p.rgb768, lastRgb_, sizeof lastRgb_) == 0 &&
+           std::memcmp(p.dac768, lastDac_, sizeof lastDac_) == 0 &&
            std::memcmp(p.pixels, lastPixels_.data(), lastPixels_.size()) == 0;
 }
 
-void VideoRecorder::keepAsLast(const IndexedPicture& p) {
+void VideoRecorder::keepAsLast(const pc::FrameView& p) {
     lastWidth_ = p.width;
     lastRows_ = p.rows;
     lastPixels_.assign(p.pixels, p.pixels + size_t(p.width) * p.rows);
-    std::memcpy(lastRgb_, p.rgb768, sizeof lastRgb_);
+    std::memcpy(lastDac_, p.dac768, sizeof lastDac_);
 }
 
 void VideoRecorder::repeatLastPacket() {
@@ -245,7 +245,7 @@ void VideoRecorder::repeatLastPacket() {
     ++framesOut_;
 }
 
-void VideoRecorder::encodeVideo(const IndexedPicture& picture) {
+void VideoRecorder::encodeVideo(const pc::FrameView& picture) {
     int error = av_frame_make_writable(picture_);
     if (error < 0) return fail("preparing a frame", error);
     if (lossless_)

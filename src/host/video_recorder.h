@@ -39,7 +39,7 @@ class VideoRecorder {
     bool start(uint32_t width, uint32_t rows, FrameRate rate, uint64_t firstSample,
                std::string& why);
     bool started() const { return started_; }
-    void addFrame(const IndexedPicture& picture);
+    void addFrame(const pc::FrameView& picture);
     // 44,100 Hz interleaved stereo, continuing from sample 0 of the run.
     void addAudio(const int16_t* frames, size_t frameCount);
     // Completes the sound to the pictures' length, closes the file and gives
@@ -56,10 +56,10 @@ class VideoRecorder {
     bool openFile(std::string& why);
     bool openAudio(std::string& why);
     bool openVideo(uint32_t width, uint32_t height, FrameRate rate, std::string& why);
-    bool sameAsLast(const IndexedPicture& picture) const;
-    void keepAsLast(const IndexedPicture& picture);
+    bool sameAsLast(const pc::FrameView& picture) const;
+    void keepAsLast(const pc::FrameView& picture);
     void repeatLastPacket();
-    void encodeVideo(const IndexedPicture& picture);
+    void encodeVideo(const pc::FrameView& picture);
     void encodeAudio(size_t count);
     void drain(AVCodecContext* codec, AVStream* stream);
     void write(AVPacket* packet, AVCodecContext* codec, AVStream* stream);
@@ -91,7 +91,7 @@ class VideoRecorder {
     uint64_t samplesIn_ = 0; // samples taken into the stream
     int64_t audioPts_ = 0;
     std::vector<uint8_t> lastPixels_;
-    uint8_t lastRgb_[768] = {};
+    uint8_t lastDac_[768] = {};
     uint32_t lastWidth_ = 0;
     uint32_t lastRows_ = 0;
     std::string failure_;

@@ -3,8 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "display/display_mode.h"
-#include "host/png_writer.h"
+#include "runner/colour.h"
 
 namespace host {
 
@@ -27,8 +26,9 @@ WindowFront::~WindowFront() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-void WindowFront::open(uint32_t rows) {
-    const int width = static_cast<int>(display::kScreenWidth);
+void WindowFront::open(uint32_t pixelsWide, uint32_t rows) {
+    width_ = pixelsWide;
+    const int width = static_cast<int>(pixelsWide);
     const int height = static_cast<int>(rows);
     window_ = SDL_CreateWindow("sarvok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width * kStartScale, height * kStartScale, SDL_WINDOW_RESIZABLE);
@@ -44,20 +44,27 @@ void WindowFront::open(uint32_t rows) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
     if (!texture_) cannotOpen();
-    argb_.assign(display::kScreenWidth * rows, 0);
+    argb_.assign(size_t(pixelsWide) * rows, 0);
     SDL_StopTextInput();
 }
 
-void WindowFront::present(const uint8_t* pixels, uint32_t rows, const uint8_t* dac768) {
-    if (!window_) open(rows);
+void WindowFront::present(const pc::FrameView& frame) {
+    // The window keeps the size of the first picture; a later one of another
+    // size is cut or padded to it.
+    if (!window_) open(frame.width, frame.rows);
     uint32_t palette[256];
-    for (size_t i = 0; i < 256; ++i)
-        palette[i] = 0xFF000000u | uint32_t(dacTo8Bit(dac768[3 * i])) << 16 |
-                     uint32_t(dacTo8Bit(dac768[3 * i + 1])) << 8 | dacTo8Bit(dac768[3 * i + 2]);
-    for (size_t i = 0; i < argb_.size(); ++i)
-        argb_[i] = palette[pixels[i]];
-    SDL_UpdateTexture(texture_, nullptr, argb_.data(),
-                      static_cast<int>(display::kScreenWidth * sizeof(uint32_t)));
+    for (size_t i = 0; i < 256; ++i) {
+        const uint8_t* c = frame.dac768 + 3 * i;
+        palette[i] = 0xFF000000u | uint32_t(runner::dacTo8Bit(c[0])) << 16 |
+                     uint32_t(runner::dacTo8Bit(c[1])) << 8 | runner::dacTo8Bit(c[2]);
+    }
+    const size_t rows = argb_.size() / width_;
+    for (size_t y = 0; y < rows; ++y)
+        for (size_t x = 0; x < width_; ++x)
+            argb_[y * width_ + x] = y < frame.rows && x < frame.width
+                                        ? palette[frame.pixels[y * frame.width + x]]
+                                        : 0xFF000000u;
+    SDL_UpdateTexture(texture_, nullptr, argb_.data(), static_cast<int>(width_ * sizeof(uint32_t)));
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

@@ -21,12 +21,12 @@ class WindowFront final : public Front {
     WindowFront(const WindowFront&) = delete;
     WindowFront& operator=(const WindowFront&) = delete;
 
-    void present(const uint8_t* pixels, uint32_t rows, const uint8_t* dac768) override;
+    void present(const pc::FrameView& frame) override;
     void pace(pc::Time now) override;
     bool pollKeys(void (*deliver)(void* context, uint8_t byte), void* context) override;
 
   private:
-    void open(uint32_t rows);
+    void open(uint32_t width, uint32_t rows);
     void toggleFullscreen();
 
     SdlAudioOut* audio_;
@@ -36,6 +36,7 @@ class WindowFront final : public Front {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::vector<uint32_t> argb_;
+    uint32_t width_ = 0;
     bool closed_ = false;
 };
 

@@ -2,13 +2,12 @@
 
 #include "music/decode_cell.h"
 #include "music/module_layout.h"
+#include "show/ports.h"
 
 namespace music {
 
 namespace {
 
-constexpr uint16_t kInterruptController = 0x20;
-constexpr uint8_t kEndOfInterrupt = 0x20;
 constexpr uint8_t kSetVolume = 0x0C;
 
 } // namespace
@@ -30,7 +29,7 @@ void Sequencer::timerTick() {
             rowTick();
     }
     // Last: until now the controller holds back this IRQ and every lower one.
-    ext_.outb(kInterruptController, kEndOfInterrupt);
+    ext_.outb(show::kInterruptController, show::kEndOfInterrupt);
 }
 
 void Sequencer::rowTick() {

@@ -1,12 +1,12 @@
 #include "music/timer_hook.h"
 
+#include "show/ports.h"
+
 namespace music {
 
 namespace {
 
 constexpr int kTimerIrq = 0;
-constexpr uint16_t kCounter0 = 0x40;
-constexpr uint16_t kTimerCommand = 0x43;
 constexpr uint8_t kCounter0LowHighRateGenerator = 0x34;
 constexpr uint16_t kDivisor = 0x5D37; // 1,193,182 / 23,863: 50.0013 ticks a second
 
@@ -18,9 +18,9 @@ void TimerHook::installTimer() {
     // Ticks that come while DOS or the BIOS runs reach the same handler.
     state_.oldRealModeVector =
         ext_.installRealModeCallback(kTimerIrq, tick_, state_.callbackBuffer);
-    ext_.outb(kTimerCommand, kCounter0LowHighRateGenerator);
-    ext_.outb(kCounter0, static_cast<uint8_t>(kDivisor));
-    ext_.outb(kCounter0, static_cast<uint8_t>(kDivisor >> 8));
+    ext_.outb(show::kTimerCommand, kCounter0LowHighRateGenerator);
+    ext_.outb(show::kTimerCounter0, static_cast<uint8_t>(kDivisor));
+    ext_.outb(show::kTimerCounter0, static_cast<uint8_t>(kDivisor >> 8));
     ext_.trace("music_start");
 }
 
@@ -28,8 +28,8 @@ void TimerHook::removeTimer() {
     ext_.removeRealModeCallback(kTimerIrq, state_.oldRealModeVector);
     ext_.setInterruptVector(kTimerIrq, state_.oldHandler);
     // Divisor 0xFFFF, about 18.2 ticks a second: close to where the BIOS had it.
-    ext_.outb(kCounter0, 0xFF);
-    ext_.outb(kCounter0, 0xFF);
+    ext_.outb(show::kTimerCounter0, 0xFF);
+    ext_.outb(show::kTimerCounter0, 0xFF);
 }
 
 } // namespace music

@@ -4,15 +4,13 @@
 
 #include "music/volume_table.h"
 #include "show/dos_area.h"
+#include "show/ports.h"
 
 namespace music {
 
 namespace {
 
-constexpr uint16_t kFirstBase = 0x200;
-constexpr uint16_t kLastBase = 0x280;
 constexpr uint16_t kBaseStep = 0x10;
-constexpr uint16_t kDelayPort = 0x300; // any slow ISA port; the values are thrown away
 constexpr uint32_t kReadsPerDelayUnit = 7;
 constexpr uint8_t kTestByte = 0xAA;
 
@@ -74,7 +72,7 @@ uint32_t UltrasoundDriver::cardFoundMessageAddress() const {
 }
 
 bool UltrasoundDriver::detectCard() {
-    ports.base = kFirstBase;
+    ports.base = show::kUltrasoundFirstBase;
     do {
         const uint16_t select = static_cast<uint16_t>(ports.base + kRegisterSelect);
         const uint16_t data = static_cast<uint16_t>(ports.base + kDataHigh);
@@ -95,7 +93,7 @@ bool UltrasoundDriver::detectCard() {
         }
         ++CardFoundMessage[kCardFoundPortDigit];
         ports.base = static_cast<uint16_t>(ports.base + kBaseStep);
-    } while (ports.base <= kLastBase);
+    } while (ports.base <= show::kUltrasoundLastBase);
     ports.base = UltrasoundPorts::kNoCard;
     return false;
 }
@@ -120,7 +118,7 @@ uint8_t UltrasoundDriver::peekCardMemory(uint32_t address) {
 
 void UltrasoundDriver::cardDelay(uint32_t units) {
     for (uint32_t i = 0; i < units * kReadsPerDelayUnit; ++i)
-        ext_.inb(kDelayPort);
+        ext_.inb(show::kDelayPort);
 }
 
 void UltrasoundDriver::selectVoice(uint8_t voice) {

@@ -1,5 +1,6 @@
 #include "pc/dos.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace pc {
@@ -19,24 +20,18 @@ bool plainFileName(const char* name, size_t length) {
 
 } // namespace
 
-Dos::Dos(LinearMemory& memory, ConsoleSink* console, std::string directory)
-    : memory_(memory), console_(console), directory_(std::move(directory)) {
-    files_.fill(nullptr);
-}
-
-Dos::~Dos() {
-    for (std::FILE* f : files_)
-        if (f) std::fclose(f);
-}
+Dos::Dos(LinearMemory& memory, ConsoleSink* console, FileSource* files, TraceSink* trace)
+    : memory_(memory), console_(console), source_(files), trace_(trace) {}
 
 void Dos::fail(RealModeCall& regs, uint16_t code) {
     regs.setAx(code);
     regs.setCarry(true);
 }
 
-std::FILE* Dos::file(uint16_t handle) const {
-    if (handle < kFirstHandle || handle >= kFirstHandle + files_.size()) return nullptr;
-    return files_[handle - kFirstHandle];
+Dos::OpenFile* Dos::openFile(uint16_t handle) {
+    if (handle < kFirstHandle || handle >= kFirstHandle + open_.size()) return nullptr;
+    OpenFile& f = open_[handle - kFirstHandle];
+    return f.file == FileSource::kNotServed ? nullptr : &f;
 }
 
 void Dos::interrupt21(RealModeCall& regs) {
@@ -90,51 +85,56 @@ void Dos::open(RealModeCall& regs) {
         return;
     }
     size_t slot = 0;
-    while (slot < files_.size() && files_[slot])
+    while (slot < open_.size() && open_[slot].file != FileSource::kNotServed)
         ++slot;
-    if (slot == files_.size()) {
+    if (slot == open_.size()) {
         fail(regs, kTooManyOpenFiles);
         return;
     }
-    const std::string path = directory_ + "/" + name;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    const int file = source_ ? source_->open(name) : FileSource::kNotServed;
+    if (file == FileSource::kNotServed) {
+        traceOpen(name, 0);
         fail(regs, kFileNotFound);
         return;
     }
-    files_[slot] = f;
-    regs.setAx(static_cast<uint16_t>(kFirstHandle + slot));
+    open_[slot] = {file, 0};
+    const auto handle = static_cast<uint16_t>(kFirstHandle + slot);
+    traceOpen(name, handle);
+    regs.setAx(handle);
 }
 
 void Dos::close(RealModeCall& regs) {
-    std::FILE* f = file(regs.bx());
+    OpenFile* f = openFile(regs.bx());
     if (!f) {
         fail(regs, kInvalidHandle);
         return;
     }
-    std::fclose(f);
-    files_[regs.bx() - kFirstHandle] = nullptr;
+    *f = OpenFile{};
 }
 
 void Dos::seek(RealModeCall& regs) {
-    std::FILE* f = file(regs.bx());
+    OpenFile* f = openFile(regs.bx());
     if (!f) {
         fail(regs, kInvalidHandle);
         return;
     }
-    const int32_t offset = static_cast<int32_t>((uint32_t(regs.cx()) << 16) | regs.dx());
-    const int origin = regs.al() == 1 ? SEEK_CUR : regs.al() == 2 ? SEEK_END : SEEK_SET;
-    if (std::fseek(f, offset, origin) != 0) {
+    const auto offset = static_cast<int32_t>((uint32_t(regs.cx()) << 16) | regs.dx());
+    const int64_t origin = regs.al() == 1   ? f->position
+                           : regs.al() == 2 ? source_->size(f->file)
+                                            : 0;
+    const int64_t position = origin + offset;
+    // Past the end is allowed (reads there return nothing); before the start is not.
+    if (position < 0 || position > INT32_MAX) {
         fail(regs, kInvalidFunction);
         return;
     }
-    const long position = std::ftell(f);
-    regs.setAx(static_cast<uint16_t>(position));
-    regs.setDx(static_cast<uint16_t>(position >> 16));
+    f->position = static_cast<uint32_t>(position);
+    regs.setAx(static_cast<uint16_t>(f->position));
+    regs.setDx(static_cast<uint16_t>(f->position >> 16));
 }
 
 void Dos::read(RealModeCall& regs) {
-    std::FILE* f = file(regs.bx());
+    OpenFile* f = openFile(regs.bx());
     if (!f) {
         fail(regs, kInvalidHandle);
         return;
@@ -142,8 +142,15 @@ void Dos::read(RealModeCall& regs) {
     const uint32_t buffer = linearOf(regs.ds, regs.dx());
     uint32_t count = regs.cx();
     if (!memory_.contains(buffer, count)) count = LinearMemory::kSize - buffer;
-    const size_t got = std::fread(memory_.at(buffer), 1, count, f);
+    const uint32_t got = source_->read(f->file, f->position, memory_.at(buffer), count);
+    f->position += got;
     regs.setAx(static_cast<uint16_t>(got));
+}
+
+void Dos::traceOpen(const char* name, uint16_t handle) {
+    if (!trace_) return;
+    const TraceField fields[] = {{"name", name}, {"handle", int64_t{handle}}};
+    trace_->event("dos_open", fields, 2);
 }
 
 } // namespace pc

@@ -1,8 +1,7 @@
 #pragma once
 #include <array>
-#include <cstdio>
-#include <string>
 
+#include "pc/file_source.h"
 #include "pc/linear_memory.h"
 #include "pc/real_mode_call.h"
 #include "pc/sinks.h"
@@ -10,7 +9,7 @@
 namespace pc {
 
 // DOS int 21h as far as a program needs it: print a "$" string, and open,
-// seek, read and close files of one directory of the host.
+// seek, read and close the files the machine's runner serves.
 class Dos {
   public:
     static constexpr uint16_t kFileNotFound = 2;
@@ -19,8 +18,7 @@ class Dos {
     static constexpr uint16_t kInvalidHandle = 6;
     static constexpr uint16_t kInvalidFunction = 1;
 
-    Dos(LinearMemory& memory, ConsoleSink* console, std::string directory);
-    ~Dos();
+    Dos(LinearMemory& memory, ConsoleSink* console, FileSource* files, TraceSink* trace);
     Dos(const Dos&) = delete;
     Dos& operator=(const Dos&) = delete;
 
@@ -33,13 +31,20 @@ class Dos {
     void seek(RealModeCall& regs);
     void read(RealModeCall& regs);
     void close(RealModeCall& regs);
-    std::FILE* file(uint16_t handle) const;
+    struct OpenFile {
+        int file = FileSource::kNotServed;
+        uint32_t position = 0;
+    };
+    OpenFile* openFile(uint16_t handle);
     static void fail(RealModeCall& regs, uint16_t code);
+    // A trace event for every open: the name and the handle, 0 when it failed.
+    void traceOpen(const char* name, uint16_t handle);
 
     LinearMemory& memory_;
     ConsoleSink* console_;
-    std::string directory_;
-    std::array<std::FILE*, 16> files_{};
+    FileSource* source_;
+    TraceSink* trace_;
+    std::array<OpenFile, 16> open_{};
 };
 
 } // namespace pc

@@ -3,9 +3,9 @@
 namespace pc {
 
 Machine::Machine(const MachineConfig& config)
-    : timer_(clock_), keyboard_(*this), vga_(clock_, *this), bios_(memory_, ports_, vga_),
-      dos_(memory_, config.console, config.dosDirectory), extender_(*this), frames_(config.frames),
-      trace_(config.trace) {
+    : timer_(clock_), keyboard_(*this), vga_(clock_, *this, memory_), bios_(memory_, ports_, vga_),
+      dos_(memory_, config.console, config.files, config.trace), extender_(*this),
+      frames_(config.frames), trace_(config.trace) {
     ports_.attach(InterruptController::kCommandPort, 2, &pic_);
     ports_.attach(IntervalTimer::kCounter0Port, 1, &timer_);
     ports_.attach(IntervalTimer::kCommandPort, 1, &timer_);
@@ -52,11 +52,13 @@ void Machine::spinUntil(Time t) {
 
 void Machine::retraceSeen() {
     waiting_ = true;
-    if (frames_) frames_->onFrame();
+    if (frames_) frames_->onFrame(vga_.frameView());
     deliverInterrupts();
     waiting_ = false;
-    if (stopRequested_) {
-        stopRequested_ = false;
+    // One stop only: the program's shutdown runs to its end even if the
+    // runner keeps asking.
+    if (stopRequested_ && !stopDelivered_) {
+        stopDelivered_ = true;
         throw StopRequested{};
     }
 }

@@ -2,12 +2,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "pc/bios.h"
 #include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/extender.h"
+#include "pc/file_source.h"
 #include "pc/gf1.h"
 #include "pc/interrupt_controller.h"
 #include "pc/interval_timer.h"
@@ -23,7 +23,7 @@ namespace pc {
 
 struct MachineConfig {
     std::optional<uint16_t> gusBase; // no card when empty
-    std::string dosDirectory = ".";
+    FileSource* files = nullptr;     // what DOS can open; nothing when null
     ConsoleSink* console = nullptr;
     AudioSink* audio = nullptr;
     FrameListener* frames = nullptr;
@@ -66,6 +66,7 @@ class Machine : private IrqLine, private WaitHost {
 
     bool interruptFlag() const { return interruptFlag_; }
     void setInterruptFlag(bool enabled);
+    // The program's next wait for the display throws StopRequested, once.
     void requestStop() { stopRequested_ = true; }
     // Lets time run to t as a spinning program would (tests use it directly).
     void spinUntil(Time t) override;
@@ -92,6 +93,7 @@ class Machine : private IrqLine, private WaitHost {
     bool waiting_ = false;
     bool delivering_ = false;
     bool stopRequested_ = false;
+    bool stopDelivered_ = false;
 };
 
 } // namespace pc

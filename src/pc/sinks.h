@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/frame_view.h"
+
 namespace pc {
 
 // What the machine hands to whoever runs it: console text, sound, frames and
@@ -23,8 +25,9 @@ class AudioSink {
 class FrameListener {
   public:
     virtual ~FrameListener() = default;
-    // A polled vertical retrace began: the program's wait for it returns now.
-    virtual void onFrame() = 0;
+    // A polled vertical retrace began: the frame it ends is on the screen,
+    // and the program's wait for it returns once this does.
+    virtual void onFrame(const FrameView& frame) = 0;
 };
 
 struct TraceField {

@@ -28,11 +28,13 @@ uint32_t bit(uint8_t value, int n, int shift) {
 
 } // namespace
 
-Vga::Vga(const Clock& clock, WaitHost& host) : clock_(clock), host_(host) {
+Vga::Vga(const Clock& clock, WaitHost& host, const LinearMemory& memory)
+    : clock_(clock), host_(host), memory_(memory) {
     setMode(0x03);
 }
 
 void Vga::setMode(uint8_t mode) {
+    if (graphicsMode()) lastGraphics_ = graphicsGeometry();
     const ModeRegisters& regs = mode == 0x13 ? kMode13 : kMode03;
     mode_ = mode == 0x13 ? 0x13 : 0x03;
     misc_ = regs.misc;
@@ -63,6 +65,25 @@ void Vga::retime() {
                               t.totalLines != timing_.totalLines;
     timing_ = t;
     if (frameChanged) origin_ = clock_.now; // the raster starts a new frame here
+}
+
+Vga::Geometry Vga::graphicsGeometry() const {
+    // 256 colours: four pixels a character clock; in doubleword mode the
+    // start address counts four bytes.
+    Geometry g;
+    g.width = (crtc_[0x01] + 1u) * 4u;
+    const uint32_t start = uint32_t(crtc_[0x0C]) << 8 | crtc_[0x0D];
+    g.offset = ((crtc_[0x14] & 0x40) ? start * 4u : start) % LinearMemory::kVgaWindowSize;
+    g.rows = timing_.displayedRows;
+    // Never past the end of the window, whatever the registers say.
+    const uint32_t room = LinearMemory::kVgaWindowSize - g.offset;
+    if (uint64_t(g.rows) * g.width > room) g.rows = room / g.width;
+    return g;
+}
+
+FrameView Vga::frameView() const {
+    const Geometry g = graphicsMode() ? graphicsGeometry() : lastGraphics_;
+    return {memory_.at(LinearMemory::kVgaWindow + g.offset), g.width, g.rows, dac_.data()};
 }
 
 uint64_t Vga::lineAt(Time t) const {

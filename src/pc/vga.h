@@ -2,6 +2,8 @@
 #include <array>
 
 #include "pc/clock.h"
+#include "pc/frame_view.h"
+#include "pc/linear_memory.h"
 #include "pc/port_bus.h"
 #include "pc/wait_host.h"
 
@@ -34,7 +36,7 @@ class Vga : public PortDevice {
         Time framePeriod() const { return unitsFor(totalLines, dotsPerLine, dotClockHz); }
     };
 
-    Vga(const Clock& clock, WaitHost& host);
+    Vga(const Clock& clock, WaitHost& host, const LinearMemory& memory);
 
     // What the BIOS mode set does to the registers: 0x13 or 0x03.
     void setMode(uint8_t mode);
@@ -45,11 +47,22 @@ class Vga : public PortDevice {
     uint8_t sequencer(uint8_t index) const { return sequencer_[index]; }
     uint8_t misc() const { return misc_; }
     bool inRetrace(Time t) const;
+    // What the screen shows now: memory from the CRTC's start address, as
+    // wide and as many rows as the CRTC displays, through the DAC. Text is not
+    // drawn: after a switch to text mode the view keeps the last graphics
+    // geometry (the memory stays as the program left it).
+    FrameView frameView() const;
 
     uint8_t in8(uint16_t port) override;
     void out8(uint16_t port, uint8_t value) override;
 
   private:
+    struct Geometry {
+        uint32_t offset = 0; // from the start of the graphics window
+        uint32_t width = 0;
+        uint32_t rows = 0;
+    };
+    Geometry graphicsGeometry() const;
     uint64_t lineAt(Time t) const; // scan lines since the timing origin
     Time lineStart(uint64_t line) const;
     Time nextRetraceChange(Time t) const;
@@ -59,6 +72,7 @@ class Vga : public PortDevice {
 
     const Clock& clock_;
     WaitHost& host_;
+    const LinearMemory& memory_;
     uint8_t mode_ = 0x03;
     uint8_t misc_ = 0;
     uint8_t sequencerIndex_ = 0;
@@ -69,6 +83,7 @@ class Vga : public PortDevice {
     uint16_t dacWrite_ = 0; // component position: colour × 3 + component
     uint16_t dacRead_ = 0;
     Timing timing_{};
+    Geometry lastGraphics_{};
     Time origin_ = 0;
     bool lastStatusValid_ = false;
     bool lastStatusRetrace_ = false;

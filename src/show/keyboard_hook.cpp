@@ -1,13 +1,11 @@
 #include "show/keyboard_hook.h"
 
+#include "show/ports.h"
+
 namespace show {
 
 namespace {
 
-constexpr uint16_t kKeyboardData = 0x60;
-constexpr uint16_t kInputStatus = 0x3DA;
-constexpr uint16_t kInterruptController = 0x20;
-constexpr uint8_t kEndOfInterrupt = 0x20;
 constexpr uint8_t kLeftShift = 0x2A;
 constexpr uint8_t kRightShift = 0x36;
 constexpr uint8_t kCtrl = 0x1D;
@@ -54,7 +52,7 @@ uint16_t KeyboardHook::waitForKey() {
     // Spinning on the display status lets the machine's time, and with it the
     // keyboard's interrupts, move on.
     while (!state_.keyReady)
-        ext_.inb(kInputStatus);
+        ext_.inb(kInputStatus1);
     state_.keyReady = 0;
     return static_cast<uint16_t>(state_.lastKey | (state_.lastModifiers << 8));
 }

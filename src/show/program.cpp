@@ -5,15 +5,13 @@
 #include "assets/packed.h"
 #include "display/text_block.h"
 #include "pc/linear_memory.h"
+#include "show/ports.h"
 
 namespace show {
 
 namespace {
 
-constexpr uint16_t kKeyboardData = 0x60;
 constexpr uint8_t kEscapeMake = 0x01;
-constexpr uint16_t kDacWriteIndex = 0x3C8;
-constexpr uint16_t kDacData = 0x3C9;
 
 } // namespace
 
@@ -22,12 +20,17 @@ Program::Program(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& m
       moduleImage_(std::begin(assets::Tune), std::end(assets::Tune)), music_(ext_) {}
 
 void Program::main() {
-    startUp();
+    // A stop comes out of whichever wait for the display is running, start-up
+    // included, and always ends in the normal shutdown.
     try {
+        startUp();
         openingScene();
         changeOfScene();
         reportScene();
     } catch (const pc::StopRequested&) {
+        // The wait it came out of holds interrupts off; the music and the
+        // keyboard hook need them for their shutdown.
+        ext_.enableInterrupts();
         ext_.trace("stopped");
     }
     shutDown();

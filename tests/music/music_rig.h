@@ -9,47 +9,21 @@
 #include "module_builder.h"
 #include "music/music.h"
 #include "pc/machine.h"
+#include "support/show_rig.h"
 
 namespace testing_support {
 
-struct RecordedEvent {
-    std::string name;
-    std::map<std::string, int64_t> numbers;
-};
-
-// The music on a fresh machine, with or without a card, its console text,
-// trace events and (on demand) port traffic recorded.
-struct MusicRig : pc::ConsoleSink, pc::TraceSink {
-    explicit MusicRig(std::optional<uint16_t> gusBase = 0x220) {
-        pc::MachineConfig config;
-        config.gusBase = gusBase;
-        config.console = this;
-        config.trace = this;
-        machine = std::make_unique<pc::Machine>(config);
-        ext = std::make_unique<show::ExtenderServices>(machine->extender(), machine->ports(),
-                                                       machine->memory());
+// The music on the shared rig, with or without a card; console text is
+// marked with the port access it came after.
+struct MusicRig : ShowRig {
+    explicit MusicRig(std::optional<uint16_t> gusBase = 0x220)
+        : ShowRig(RigConfig{gusBase, {}, 0, nullptr, false}) {
         music = std::make_unique<music::Music>(*ext);
     }
 
     void write(const char* text, size_t length) override {
-        console.append(text, length);
+        ShowRig::write(text, length);
         consoleAtPortAccess.push_back(log.size());
-    }
-    void event(const char* name, const pc::TraceField* fields, size_t count) override {
-        RecordedEvent e{name, {}};
-        for (size_t i = 0; i < count; ++i)
-            if (!fields[i].text) e.numbers[fields[i].key] = fields[i].number;
-        events.push_back(e);
-    }
-    const RecordedEvent* find(const std::string& name) const {
-        for (const RecordedEvent& e : events)
-            if (e.name == name) return &e;
-        return nullptr;
-    }
-
-    void startLog() {
-        log.clear();
-        machine->ports().setLog(&log);
     }
     pc::Gf1& card() { return *machine->gf1(); }
     music::Sequencer& sequencer() { return music->sequencer(); }
@@ -58,12 +32,7 @@ struct MusicRig : pc::ConsoleSink, pc::TraceSink {
             sequencer().timerTick();
     }
 
-    std::string console;
     std::vector<size_t> consoleAtPortAccess;
-    std::vector<RecordedEvent> events;
-    std::vector<pc::PortAccess> log;
-    std::unique_ptr<pc::Machine> machine;
-    std::unique_ptr<show::ExtenderServices> ext;
     std::unique_ptr<music::Music> music;
 };
 

@@ -26,7 +26,7 @@ struct ShowWithCard : pc::FrameListener, pc::TraceSink, pc::ConsoleSink, pc::Aud
                                                   machine->memory());
     }
 
-    void onFrame() override {
+    void onFrame(const pc::FrameView&) override {
         if (++frame == stopAt) machine->requestStop();
         if (frame == 1)
             firstFrameBlack =

@@ -1,9 +1,7 @@
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "pc/machine.h"
 
@@ -14,25 +12,46 @@ struct Console : pc::ConsoleSink {
     void write(const char* t, size_t n) override { text.append(t, n); }
 };
 
+// One file, "data.bin", 1,000 bytes counting up, served from memory.
+struct OneFile : pc::FileSource {
+    std::vector<uint8_t> bytes;
+    OneFile() {
+        for (int i = 0; i < 1000; ++i)
+            bytes.push_back(static_cast<uint8_t>(i));
+    }
+    int open(const char* name) override {
+        return std::strcmp(name, "data.bin") == 0 ? 7 : kNotServed;
+    }
+    uint32_t size(int) const override { return static_cast<uint32_t>(bytes.size()); }
+    uint32_t read(int, uint32_t offset, uint8_t* out, uint32_t count) const override {
+        if (offset >= bytes.size()) return 0;
+        count = std::min<uint32_t>(count, size(0) - offset);
+        std::memcpy(out, bytes.data() + offset, count);
+        return count;
+    }
+};
+
+struct Opens : pc::TraceSink {
+    std::vector<std::string> seen;
+    void event(const char* name, const pc::TraceField* f, size_t n) override {
+        if (std::string(name) == "dos_open" && n == 2)
+            seen.push_back(std::string(f[0].text) + "=" + std::to_string(f[1].number));
+    }
+};
+
 struct DosFixture : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("sarvok-dos-" + std::to_string(getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Console console;
+    OneFile files;
+    Opens opens;
     std::unique_ptr<pc::Machine> machine;
 
     void SetUp() override {
-        std::filesystem::create_directories(dir);
-        std::FILE* f = std::fopen((dir / "data.bin").c_str(), "wb");
-        for (int i = 0; i < 1000; ++i)
-            std::fputc(i & 0xFF, f);
-        std::fclose(f);
         pc::MachineConfig config;
         config.console = &console;
-        config.dosDirectory = dir.string();
+        config.files = &files;
+        config.trace = &opens;
         machine = std::make_unique<pc::Machine>(config);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     pc::RealModeCall call(uint16_t ax, uint32_t dsdx = 0, uint16_t bx = 0, uint16_t cx = 0,
                           uint16_t dx = 0) {
@@ -49,6 +68,11 @@ struct DosFixture : ::testing::Test {
         std::memcpy(machine->memory().at(at), s, std::strlen(s) + 1);
         return at;
     }
+    uint16_t openData() {
+        const pc::RealModeCall open = call(0x3D00, putString(0x20000, "data.bin"));
+        EXPECT_FALSE(open.carry());
+        return open.ax();
+    }
 };
 
 TEST_F(DosFixture, PrintStopsAtTheDollar) {
@@ -57,9 +81,7 @@ TEST_F(DosFixture, PrintStopsAtTheDollar) {
 }
 
 TEST_F(DosFixture, OpenSeekReadClose) {
-    const pc::RealModeCall open = call(0x3D00, putString(0x20000, "data.bin"));
-    ASSERT_FALSE(open.carry());
-    const uint16_t handle = open.ax();
+    const uint16_t handle = openData();
     const pc::RealModeCall seek = call(0x4200, 0, handle, 0, 300);
     ASSERT_FALSE(seek.carry());
     EXPECT_EQ(seek.ax(), 300);
@@ -67,16 +89,63 @@ TEST_F(DosFixture, OpenSeekReadClose) {
     EXPECT_FALSE(read.carry());
     EXPECT_EQ(read.ax(), 700) << "a short read returns what there was";
     EXPECT_EQ(machine->memory().at(0x30000)[0], 300 & 0xFF);
+    EXPECT_EQ(machine->memory().at(0x30000)[699], 999 & 0xFF);
+    EXPECT_EQ(call(0x3F00, 0x30000, handle, 10).ax(), 0) << "at the end";
     EXPECT_FALSE(call(0x3E00, 0, handle).carry());
     EXPECT_TRUE(call(0x3E00, 0, handle).carry()) << "closed twice";
+    EXPECT_TRUE(call(0x3F00, 0x30000, handle, 10).carry()) << "read after close";
 }
 
-TEST_F(DosFixture, OnlyPlainNamesInTheDirectoryOpen) {
-    for (const char* name : {"missing.bin", "../data.bin", "/etc/passwd", "c:data.bin", ".."}) {
+TEST_F(DosFixture, ReadsFollowOnAndSeeksFromEachOrigin) {
+    const uint16_t handle = openData();
+    EXPECT_EQ(call(0x3F00, 0x30000, handle, 10).ax(), 10);
+    EXPECT_EQ(call(0x3F00, 0x30000, handle, 1).ax(), 1);
+    EXPECT_EQ(machine->memory().at(0x30000)[0], 10) << "the second read goes on from the first";
+    struct Case {
+        uint8_t origin;
+        int32_t offset;
+        bool fails;
+        uint32_t position;
+    };
+    // After the reads above the position is 11.
+    const Case cases[] = {
+        {1, 4, false, 15},      {2, -1, false, 999}, {0, 2000, false, 2000},
+        {1, -5000, true, 2000}, {0, -1, true, 2000}, {2, 0, false, 1000},
+    };
+    for (const Case& c : cases) {
+        const auto offset = static_cast<uint32_t>(c.offset);
+        const pc::RealModeCall r =
+            call(static_cast<uint16_t>(0x4200 | c.origin), 0, handle,
+                 static_cast<uint16_t>(offset >> 16), static_cast<uint16_t>(offset));
+        EXPECT_EQ(r.carry(), c.fails) << int(c.origin) << " " << c.offset;
+        if (!c.fails) EXPECT_EQ(r.ax() | uint32_t(r.dx()) << 16, c.position);
+        if (c.position == 2000 && !c.fails)
+            EXPECT_EQ(call(0x3F00, 0x30000, handle, 10).ax(), 0) << "past the end reads nothing";
+    }
+}
+
+TEST_F(DosFixture, OnlyServedNamesOpenAndEveryOpenIsTraced) {
+    openData();
+    for (const char* name :
+         {"missing.bin", "../data.bin", "/etc/passwd", "c:data.bin", "..", "DATA.BIN "}) {
         const pc::RealModeCall r = call(0x3D00, putString(0x20000, name));
         EXPECT_TRUE(r.carry()) << name;
         EXPECT_EQ(r.ax(), pc::Dos::kFileNotFound) << name;
     }
+    ASSERT_GE(opens.seen.size(), 2u);
+    EXPECT_EQ(opens.seen[0], "data.bin=5");
+    EXPECT_EQ(opens.seen[1], "missing.bin=0");
+}
+
+TEST(DosWithoutFiles, NothingOpens) {
+    pc::Machine machine(pc::MachineConfig{});
+    std::memcpy(machine.memory().at(0x20000), "sarvok.exe", 11);
+    pc::RealModeCall r{};
+    r.eax = 0x3D00;
+    r.ds = pc::realModeSegment(0x20000);
+    r.edx = pc::realModeOffset(0x20000);
+    machine.extender().realModeInterrupt(0x21, r);
+    EXPECT_TRUE(r.carry());
 }
 
 } // namespace

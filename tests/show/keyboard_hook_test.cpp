@@ -4,12 +4,14 @@
 
 #include "pc/machine.h"
 #include "show/keyboard_hook.h"
+#include "support/show_rig.h"
 
 namespace {
 
 struct KeyboardFixture : ::testing::Test {
-    pc::Machine machine{pc::MachineConfig{}};
-    show::ExtenderServices ext{machine.extender(), machine.ports(), machine.memory()};
+    testing_support::ShowRig rig;
+    pc::Machine& machine = *rig.machine;
+    show::ExtenderServices& ext = *rig.ext;
     show::KeyboardHook hook{ext};
 
     void SetUp() override {
@@ -99,8 +101,9 @@ TEST_F(KeyboardFixture, EveryByteIsAcknowledged) {
 }
 
 TEST(KeyboardHook, RemovalGivesBackThePreviousHandlers) {
-    pc::Machine machine{pc::MachineConfig{}};
-    show::ExtenderServices ext{machine.extender(), machine.ports(), machine.memory()};
+    testing_support::ShowRig rig;
+    pc::Machine& machine = *rig.machine;
+    show::ExtenderServices& ext = *rig.ext;
     show::KeyboardHook hook{ext};
     const pc::InterruptHandler before = machine.extender().interruptVector(1);
     const uint32_t realModeBefore = machine.extender().realModeVector(1);

@@ -1,30 +1,20 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <string>
-#include <vector>
+#include <memory>
 
-#include "pc/machine.h"
 #include "show/program.h"
+#include "support/show_rig.h"
 
 namespace testing_support {
 
-struct TracedEvent {
-    uint64_t frame;
-    std::string name;
-    std::string by;
-};
-
-// Runs the show on a fresh machine without a card, feeding key bytes at given
-// frames and recording the show's trace events with their frame numbers.
-class ShowHarness : public pc::FrameListener, public pc::TraceSink {
+// The whole show on the shared rig, without a card unless asked: feeds key
+// bytes at given frames, stops after a frame when asked, records the trace.
+class ShowHarness : public ShowRig {
   public:
-    explicit ShowHarness(std::multimap<uint64_t, uint8_t> keys, uint64_t stopAfter = 0)
-        : keys_(std::move(keys)), stopAfter_(stopAfter) {
-        pc::MachineConfig config;
-        config.frames = this;
-        config.trace = this;
-        machine = std::make_unique<pc::Machine>(config);
+    explicit ShowHarness(std::multimap<uint64_t, uint8_t> keys, uint64_t stopAfter = 0,
+                         std::optional<uint16_t> gusBase = std::nullopt)
+        : ShowRig(RigConfig{gusBase, std::move(keys), stopAfter, nullptr, false}) {
         program = std::make_unique<show::Program>(machine->extender(), machine->ports(),
                                                   machine->memory());
     }
@@ -33,38 +23,7 @@ class ShowHarness : public pc::FrameListener, public pc::TraceSink {
         return machine->run([this] { program->main(); });
     }
 
-    void onFrame() override {
-        if (stopAfter_ != 0 && frame == stopAfter_) {
-            machine->requestStop();
-            return;
-        }
-        ++frame;
-        auto [first, last] = keys_.equal_range(frame);
-        for (auto it = first; it != last; ++it)
-            machine->keyboard().receive(it->second);
-    }
-
-    void event(const char* name, const pc::TraceField* fields, size_t count) override {
-        TracedEvent e{frame, name, ""};
-        for (size_t i = 0; i < count; ++i)
-            if (std::string(fields[i].key) == "by" && fields[i].text) e.by = fields[i].text;
-        events.push_back(e);
-    }
-
-    const TracedEvent* find(const std::string& name) const {
-        for (const TracedEvent& e : events)
-            if (e.name == name) return &e;
-        return nullptr;
-    }
-
-    uint64_t frame = 0;
-    std::vector<TracedEvent> events;
-    std::unique_ptr<pc::Machine> machine;
     std::unique_ptr<show::Program> program;
-
-  private:
-    std::multimap<uint64_t, uint8_t> keys_;
-    uint64_t stopAfter_;
 };
 
 } // namespace testing_support

@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < sizeof display::StartupPalette; ++i)
         dac[i] = display::StartupPalette[i];
     std::string why;
-    if (!host::writeIndexedPng(argv[1], canvas.scaled().data(), Width * Scale, Height * Scale, dac,
-                               why)) {
+    const std::vector<uint8_t> pixels = canvas.scaled();
+    if (!host::writeIndexedPng(argv[1], {pixels.data(), Width * Scale, Height * Scale, dac}, why)) {
         std::cerr << argv[1] << ": " << why << "\n";
         return 1;
     }

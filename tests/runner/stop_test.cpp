@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "runner/core_runner.h"
+#include "support/run_command.h"
+
+namespace {
+
+// Records what a stop must leave behind: the events, and whether interrupts
+// were on when the show traced its stop.
+struct StopWatch : runner::Outputs {
+    runner::CoreRunner* core = nullptr;
+    std::vector<std::string> events;
+    uint64_t stoppedAt = 0;
+    bool interruptsOnAtStop = false;
+
+    void frame(uint64_t, const pc::FrameView&) override {}
+    void audio(const int16_t*, size_t) override {}
+    void console(const char*, size_t) override {}
+    void trace(uint64_t frame, const char* name, const pc::TraceField*, size_t) override {
+        events.emplace_back(name);
+        if (events.back() == "stopped") {
+            stoppedAt = frame;
+            interruptsOnAtStop = core->machine().interruptFlag();
+        }
+    }
+};
+
+class StopAtFrame : public ::testing::TestWithParam<uint64_t> {};
+
+// Start-up, the opening's set-up and its first and last frames, the change of
+// scene and the show's last frame.
+INSTANTIATE_TEST_SUITE_P(Frames, StopAtFrame,
+                         ::testing::Values(1, 400, 881, 882, 883, 3799, 3800, 15740));
+
+TEST_P(StopAtFrame, RunsTheNormalShutdownWithInterruptsOn) {
+    for (const bool card : {false, true}) {
+        SCOPED_TRACE(card ? "with a card" : "without a card");
+        StopWatch watch;
+        runner::RunConfig config;
+        if (card) config.gusBase = 0x220;
+        config.stopAfter = GetParam();
+        runner::CoreRunner core(config, watch);
+        watch.core = &core;
+        pc::Extender& extender = core.machine().extender();
+        const pc::InterruptHandler keyboardBefore = extender.interruptVector(1);
+        const pc::InterruptHandler timerBefore = extender.interruptVector(0);
+
+        ASSERT_EQ(core.run(), 0);
+        EXPECT_EQ(watch.stoppedAt, GetParam());
+        EXPECT_TRUE(watch.interruptsOnAtStop);
+        ASSERT_GE(watch.events.size(), 2u);
+        EXPECT_EQ(watch.events.back(), "exit");
+        EXPECT_EQ(watch.events[watch.events.size() - 2], "stopped");
+        EXPECT_EQ(extender.interruptVector(1).entry, keyboardBefore.entry) << "keyboard unhooked";
+        EXPECT_EQ(extender.interruptVector(0).entry, timerBefore.entry) << "timer unhooked";
+        EXPECT_FALSE(core.machine().vga().graphicsMode()) << "back in text mode";
+    }
+}
+
+// The same through the program, where an escaped stop would end in terminate().
+TEST(StopFromTheCommandLine, ExitsZeroFromStartUpOn) {
+    for (const char* frames : {"1", "881", "15740"}) {
+        const testing_support::CommandResult r = testing_support::runIn(
+            ".", SARVOK_BINARY, std::string("--headless --no-sound --stop-after ") + frames);
+        EXPECT_EQ(r.code, 0) << frames << ": " << r.output;
+        EXPECT_EQ(r.output.find("terminate"), std::string::npos) << r.output;
+    }
+}
+
+} // namespace
