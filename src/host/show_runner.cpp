@@ -1,6 +1,7 @@
 #include "host/show_runner.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "host/interrupt_request.h"
 #include "host/output_file.h"
@@ -80,6 +81,8 @@ int ShowRunner::run(std::string& why) {
 }
 
 void ShowRunner::frame(uint64_t number, const pc::FrameView& view) {
+    lastView_ = view;
+    lastFrame_ = number;
     if (front_) front_->present(view);
     if (recorder_) record(view);
     for (const ScreenshotRequest& s : options_.screenshots) {
@@ -112,7 +115,24 @@ bool ShowRunner::betweenFrames(pc::Time now) {
     if (interruptRequested() || (recorder_ && recorder_->failed())) return false;
     if (!front_) return true;
     front_->pace(now);
-    return front_->pollKeys(&deliverKey, this);
+    const bool open = front_->pollKeys(&deliverKey, this);
+    if (front_->takeScreenshotRequest()) saveScreenshot();
+    return open;
+}
+
+void ShowRunner::saveScreenshot() {
+    if (lastFrame_ == 0) return; // nothing shown yet
+    char stem[48];
+    std::snprintf(stem, sizeof stem, "sarvok-frame-%05llu",
+                  static_cast<unsigned long long>(lastFrame_));
+    const std::string path = nextFreeName(stem, ".png");
+    std::string why;
+    if (writeIndexedPng(path, lastView_, why))
+        std::fprintf(stderr, "sarvok: frame %llu saved to %s\n",
+                     static_cast<unsigned long long>(lastFrame_),
+                     std::filesystem::absolute(path).c_str());
+    else
+        std::fprintf(stderr, "sarvok: no screenshot: %s\n", why.c_str());
 }
 
 void ShowRunner::deliverKey(void* self, uint8_t byte) {

@@ -38,6 +38,7 @@ class ShowRunner : private runner::Outputs {
     bool betweenFrames(pc::Time now) override;
     static void deliverKey(void* self, uint8_t byte);
     void record(const pc::FrameView& view);
+    void saveScreenshot();
 
     const Options& options_;
     Front* front_;
@@ -53,6 +54,8 @@ class ShowRunner : private runner::Outputs {
     uint64_t firstSample_ = 0; // the first sound sample of frame 1
     FrameRate rate_{};
     std::unique_ptr<ProgressBar> progress_;
+    pc::FrameView lastView_{}; // valid until the show runs on
+    uint64_t lastFrame_ = 0;
     runner::CoreRunner core_;
 };
 
