@@ -43,7 +43,8 @@ class VideoRecorder {
     // 44,100 Hz interleaved stereo, continuing from sample 0 of the run.
     void addAudio(const int16_t* frames, size_t frameCount);
     // Completes the sound to the pictures' length, closes the file and gives
-    // it its name; false (with why) if anything went wrong on the way.
+    // it its name; false (with why) if anything went wrong on the way. Sound
+    // is never cut, only completed with silence.
     bool finish(std::string& why);
 
     // Something went wrong; finish() tells what.
