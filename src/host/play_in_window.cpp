@@ -46,6 +46,10 @@ struct SdlSession {
 } // namespace
 
 int playInWindow(Options options) {
+    // Asked nowhere to show, SDL would still probe every driver, and some say so on the console.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
+        return recordInstead(std::move(options),
+                             "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     const SdlSession session;
     // Video on its own: a combined start-up fails as a whole when only sound is missing.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -31,17 +31,19 @@ ShowRunner::ShowRunner(const Options& options, Front* front, pc::AudioSink* live
     : options_(options), front_(front), liveAudio_(liveAudio), core_(runConfig(options), *this) {}
 
 bool ShowRunner::prepare(std::string& why) {
+    // Everything is checked before anything is created, so a refusal leaves no file behind.
     for (const ScreenshotRequest& s : options_.screenshots)
         if (!canWrite(s.path, why)) return false;
-    if (!options_.tracePath.empty() && !trace_.open(options_.tracePath, why)) return false;
-    if (!options_.wavPath.empty()) {
-        if (!canWrite(options_.wavPath, why) || !wav_.open(options_.wavPath, why)) return false;
-        wavOpen_ = true;
-    }
+    if (!options_.wavPath.empty() && !canWrite(options_.wavPath, why)) return false;
     if (!options_.recordPath.empty()) {
         recorder_ = VideoRecorder::open(options_.recordPath, options_.recordScale,
                                         !options_.recordInsteadOfWindow, why);
         if (!recorder_) return false;
+    }
+    if (!options_.tracePath.empty() && !trace_.open(options_.tracePath, why)) return false;
+    if (!options_.wavPath.empty()) {
+        if (!wav_.open(options_.wavPath, why)) return false;
+        wavOpen_ = true;
     }
     const bool writesFiles =
         !options_.screenshots.empty() || !options_.tracePath.empty() || wavOpen_ || recorder_;

@@ -150,7 +150,9 @@ bool VideoRecorder::openVideo(uint32_t width, uint32_t height, FrameRate rate, s
         video_->thread_count = 0; // as many as x264 finds useful
         video_->colorspace = AVCOL_SPC_SMPTE170M;
         video_->color_range = AVCOL_RANGE_MPEG;
-        av_opt_set(video_->priv_data, "preset", "veryfast", 0);
+        // Whole-pixel motion and no deblocking suit an integer upscale, and
+        // are the fastest way through x264.
+        av_opt_set(video_->priv_data, "preset", "ultrafast", 0);
         av_opt_set(video_->priv_data, "crf", "16", 0);
     }
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
