@@ -1,10 +1,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "host/interrupt_request.h"
 #include "host/options.h"
 #include "host/play_in_window.h"
 #include "host/run_show.h"
+#include "host/stop_signal.h"
 
 int main(int argc, char** argv) {
     const host::ParseResult parsed = host::parseOptions(argc, argv);
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         std::fputs(host::helpText(), stdout);
         return 0;
     }
-    host::catchInterrupts();
+    host::catchStopSignals();
     try {
         if (options.headless) return host::runShow(options, nullptr, nullptr);
         return host::playInWindow(options);

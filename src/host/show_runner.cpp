@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "host/interrupt_request.h"
 #include "host/output_file.h"
 #include "host/png_writer.h"
+#include "host/stop_signal.h"
 #include "runner/picture_block.h"
 
 namespace host {
@@ -114,7 +114,7 @@ bool ShowRunner::betweenFrames(pc::Time now) {
         rate_ = frameRateOf(core_.machine().vga().timing());
     }
     if (progress_) progress_->update(core_.frame(), rate_);
-    if (interruptRequested() || (recorder_ && recorder_->failed())) return false;
+    if (stopSignalled() || (recorder_ && recorder_->failed())) return false;
     if (!front_) return true;
     front_->pace(now);
     const bool open = front_->pollKeys(&deliverKey, this);

@@ -2,9 +2,10 @@
 """Draws the show's two glyph sheets from the hand-made bitmaps beside this
 file and writes them as 8-bit indexed PNGs on the start-up palette.
 
-    tools/fontgen/fontgen.py            # writes assets/fonts/*.png
+    tools/fontgen/fontgen.py [OUT_DIR] [--force]   # writes OUT_DIR/*.png
 
-The PNGs are the editable sources; this only made their first version.
+The committed PNGs are the sources; this only made their first version. It
+will not overwrite an existing PNG (and the edits made in it) without --force.
 """
 
 import os
@@ -116,9 +117,14 @@ def build_sheet(glyphs, shade, sheet_width, cell_w, cell_h, band_rows):
 
 def main():
     palette = startup_palette()
-    out_dir = os.path.join(ROOT, "assets", "fonts")
-    if len(sys.argv) > 1:
-        out_dir = sys.argv[1]
+    args = [a for a in sys.argv[1:] if a != "--force"]
+    force = len(args) != len(sys.argv) - 1
+    out_dir = args[0] if args else os.path.join(ROOT, "assets", "fonts")
+    for name in ("small_font.png", "big_font.png"):
+        path = os.path.join(out_dir, name)
+        if os.path.exists(path) and not force:
+            sys.exit(f"fontgen: {path} exists and is the source now; "
+                     "edit it, or pass --force to overwrite it with the generator's version")
     h, px = build_sheet(SMALL, shade_small, 256, 8, 8, 10)
     write_indexed_png(os.path.join(out_dir, "small_font.png"), 256, h, px, palette)
     h, px = build_sheet(BIG, shade_big, 512, 16, 14, 14)
