@@ -7,7 +7,7 @@ namespace host {
 namespace {
 
 constexpr auto kRedraw = std::chrono::milliseconds(200);
-constexpr int kBarWidth = 24;
+constexpr int kBarWidth = 20;
 
 std::string minutesSeconds(double seconds) {
     const long s = seconds < 0 ? 0 : static_cast<long>(seconds + 0.5);
