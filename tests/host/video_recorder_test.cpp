@@ -179,6 +179,39 @@ TEST_F(RecorderTest, LosslessFileHoldsTheUpscaledFramesAndTheSoundFromTheFirstFr
             << "sample " << i / 2 << (i % 2 ? " right" : " left");
 }
 
+TEST_F(RecorderTest, LosslessFramesThatChangeInPlacesDecodeToEveryFrameExactly) {
+    // Unchanged parts of a frame are taken from the frame before: every
+    // combination of changed and unchanged parts must still decode exactly.
+    const std::string path = (dir / "take.mkv").string();
+    std::string why;
+    auto recorder = VideoRecorder::open(path, 2, true, why);
+    ASSERT_TRUE(recorder) << why;
+    ASSERT_TRUE(recorder->start(40, 20, kShowRate, 0, why)) << why;
+    std::vector<Picture> frames;
+    Picture p(40, 20, 3);
+    frames.push_back(p);
+    p.pixels[2 * 40 + 3] ^= 0x3F; // top left corner only
+    frames.push_back(p);
+    frames.push_back(p);            // still
+    p.pixels[15 * 40 + 35] ^= 0x3F; // bottom right only
+    p.pixels[9 * 40 + 19] ^= 0x3F;  // and the middle
+    frames.push_back(p);
+    p.dac[3 * p.pixels[0]] ^= 0x20; // a colour: wherever it is used
+    frames.push_back(p);
+    frames.push_back(Picture(40, 20, 9)); // everything
+    p.pixels[0] ^= 1;
+    frames.push_back(p); // back, nearly, to an older one
+    for (const Picture& f : frames)
+        recorder->addFrame(f.view());
+    ASSERT_TRUE(recorder->finish(why)) << why;
+
+    DecodedMedia media;
+    ASSERT_TRUE(readMedia(path, {0, 1, 2, 3, 4, 5, 6}, media));
+    ASSERT_EQ(media.frames.size(), frames.size());
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_TRUE(isUpscaled(media.frames[i].data(), 80, 40, frames[i], 2)) << "frame " << i;
+}
+
 TEST_F(RecorderTest, ShareableFileHasTheExactFrameRateAndSoundAsLongAsThePictures) {
     const std::string path = (dir / "take.mp4").string();
     std::string why;
