@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstring>
 #include <unistd.h>
-#include <utility>
 
 #include "host/output_file.h"
 #include "pc/virtual_time.h"
@@ -139,12 +138,11 @@ bool VideoRecorder::openVideo(uint32_t width, uint32_t height, FrameRate rate, s
     video_->framerate = {static_cast<int>(rate.num), static_cast<int>(rate.den)};
     if (lossless_) {
         video_->pix_fmt = AV_PIX_FMT_BGR0;
-        // Every frame a key frame: each packet, and each slice in it, stands
-        // alone, so what did not change can be taken from the frame before.
+        // Every frame a key frame: each packet stands alone, so a frame
+        // equal to the one before can repeat its packet.
         video_->gop_size = 1;
         video_->level = 3;
-        video_->slices = Ffv1Slices::kCount;
-        av_opt_set_int(video_->priv_data, "slicecrc", Ffv1Slices::kChecksums, 0);
+        video_->slices = 4;
         video_->thread_count = 2;
         video_->thread_type = FF_THREAD_SLICE;
     } else {
@@ -182,11 +180,6 @@ bool VideoRecorder::start(uint32_t width, uint32_t rows, FrameRate rate, uint64_
     if (!openVideo(outWidth, outHeight, rate, why)) return false;
     rate_ = rate;
     upscaler_ = std::make_unique<Upscaler>(scale_, outWidth, outHeight);
-    if (lossless_) {
-        slices_ = std::make_unique<Ffv1Slices>(outWidth, outHeight);
-        current_.assign(size_t(outWidth) * outHeight * 4, 0);
-        previous_.assign(current_.size(), 0);
-    }
 
     videoStream_ = avformat_new_stream(format_, nullptr);
     audioStream_ = avformat_new_stream(format_, nullptr);
@@ -220,11 +213,27 @@ bool VideoRecorder::start(uint32_t width, uint32_t rows, FrameRate rate, uint64_
 
 void VideoRecorder::addFrame(const pc::FrameView& picture) {
     if (!started_ || !failure_.empty()) return;
-    if (lossless_)
-        encodeLossless(picture);
-    else
+    // An encoder that holds no frame back lets a still frame repeat its packet.
+    if (lossless_ && lastPacket_ && framesOut_ == frames_ && sameAsLast(picture)) {
+        repeatLastPacket();
+    } else {
         encodeVideo(picture);
+        if (lossless_) keepAsLast(picture);
+    }
     ++frames_;
+}
+
+bool VideoRecorder::sameAsLast(const pc::FrameView& p) const {
+    return p.width == lastWidth_ && p.rows == lastRows_ &&
+           std::memcmp(p.dac768, lastDac_, sizeof lastDac_) == 0 &&
+           std::memcmp(p.pixels, lastPixels_.data(), lastPixels_.size()) == 0;
+}
+
+void VideoRecorder::keepAsLast(const pc::FrameView& p) {
+    lastWidth_ = p.width;
+    lastRows_ = p.rows;
+    lastPixels_.assign(p.pixels, p.pixels + size_t(p.width) * p.rows);
+    std::memcpy(lastDac_, p.dac768, sizeof lastDac_);
 }
 
 void VideoRecorder::repeatLastPacket() {
@@ -238,24 +247,13 @@ void VideoRecorder::repeatLastPacket() {
     ++framesOut_;
 }
 
-void VideoRecorder::encodeLossless(const pc::FrameView& picture) {
-    upscaler_->toBgr0(picture, current_.data(), video_->width * 4);
-    slices_->compare(current_.data(), previous_.data());
-    // The encoder hands each packet straight back, so the last one is this frame's neighbour.
-    const bool inStep = framesOut_ == frames_;
-    if (!slices_->anyChanged() && lastPacket_ && inStep) return repeatLastPacket();
-    splicing_ = slices_->canSplice() && inStep;
-    const int error = av_frame_make_writable(picture_);
-    if (error < 0) return fail("preparing a frame", error);
-    slices_->fill(current_.data(), splicing_, picture_->data[0], picture_->linesize[0]);
-    current_.swap(previous_);
-    encodeVideo(picture);
-}
-
 void VideoRecorder::encodeVideo(const pc::FrameView& picture) {
     int error = av_frame_make_writable(picture_);
     if (error < 0) return fail("preparing a frame", error);
-    if (!lossless_) upscaler_->toYuv420(picture, picture_->data, picture_->linesize);
+    if (lossless_)
+        upscaler_->toBgr0(picture, picture_->data[0], picture_->linesize[0]);
+    else
+        upscaler_->toYuv420(picture, picture_->data, picture_->linesize);
     picture_->pts = static_cast<int64_t>(frames_);
     error = avcodec_send_frame(video_, picture_);
     if (error < 0) return fail("encoding a frame", error);
@@ -312,8 +310,6 @@ void VideoRecorder::drain(AVCodecContext* codec, AVStream* stream) {
             ++framesOut_;
             packet_->duration = 1;
             if (lossless_) {
-                takeSlices();
-                if (!failure_.empty()) return;
                 av_packet_unref(lastPacket_ ? lastPacket_ : (lastPacket_ = av_packet_alloc()));
                 if (!lastPacket_ || av_packet_ref(lastPacket_, packet_) < 0)
                     return fail("keeping a frame", AVERROR(ENOMEM));
@@ -322,23 +318,6 @@ void VideoRecorder::drain(AVCodecContext* codec, AVStream* stream) {
         write(packet_, codec, stream);
         if (!failure_.empty()) return;
     }
-}
-
-void VideoRecorder::takeSlices() {
-    const bool spliced = std::exchange(splicing_, false);
-    if (!slices_->take(packet_->data, static_cast<size_t>(packet_->size), spliced, whole_))
-        return fail("taking the slices of a frame apart", AVERROR_BUG);
-    if (!spliced) return;
-    AVPacket* whole = av_packet_alloc();
-    if (!whole || av_new_packet(whole, static_cast<int>(whole_.size())) < 0 ||
-        av_packet_copy_props(whole, packet_) < 0) {
-        av_packet_free(&whole);
-        return fail("putting a frame together", AVERROR(ENOMEM));
-    }
-    std::memcpy(whole->data, whole_.data(), whole_.size());
-    av_packet_unref(packet_);
-    av_packet_move_ref(packet_, whole);
-    av_packet_free(&whole);
 }
 
 void VideoRecorder::write(AVPacket* packet, AVCodecContext* codec, AVStream* stream) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "host/ffv1_slices.h"
 #include "host/frame_rate.h"
 #include "host/upscaler.h"
 
@@ -58,10 +57,10 @@ class VideoRecorder {
     bool openFile(std::string& why);
     bool openAudio(std::string& why);
     bool openVideo(uint32_t width, uint32_t height, FrameRate rate, std::string& why);
+    bool sameAsLast(const pc::FrameView& picture) const;
+    void keepAsLast(const pc::FrameView& picture);
     void repeatLastPacket();
     void encodeVideo(const pc::FrameView& picture);
-    void encodeLossless(const pc::FrameView& picture);
-    void takeSlices();
     void encodeAudio(size_t count);
     void drain(AVCodecContext* codec, AVStream* stream);
     void write(AVPacket* packet, AVCodecContext* codec, AVStream* stream);
@@ -92,12 +91,10 @@ class VideoRecorder {
     uint64_t samplesToDrop_ = 0;
     uint64_t samplesIn_ = 0; // samples taken into the stream
     int64_t audioPts_ = 0;
-    // Lossless only: this frame and the one before, upscaled, and their slices.
-    std::vector<uint8_t> current_;
-    std::vector<uint8_t> previous_;
-    std::unique_ptr<Ffv1Slices> slices_;
-    bool splicing_ = false;
-    std::vector<uint8_t> whole_;
+    std::vector<uint8_t> lastPixels_;
+    uint8_t lastDac_[768] = {};
+    uint32_t lastWidth_ = 0;
+    uint32_t lastRows_ = 0;
     std::string failure_;
 };
 

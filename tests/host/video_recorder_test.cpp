@@ -180,8 +180,8 @@ TEST_F(RecorderTest, LosslessFileHoldsTheUpscaledFramesAndTheSoundFromTheFirstFr
 }
 
 TEST_F(RecorderTest, LosslessFramesThatChangeInPlacesDecodeToEveryFrameExactly) {
-    // Unchanged parts of a frame are taken from the frame before: every
-    // combination of changed and unchanged parts must still decode exactly.
+    // A still frame repeats the packet before it; a change of one pixel or
+    // of one colour must not.
     const std::string path = (dir / "take.mkv").string();
     std::string why;
     auto recorder = VideoRecorder::open(path, 2, true, why);
