@@ -117,6 +117,33 @@ TEST_F(RecordingCliTest, BothContainersHoldEveryFrameAtTheVgaRateWithSoundAsLong
     }
 }
 
+TEST_F(RecordingCliTest, TheWholeShowRecordsAsAllItsFramesWithSoundAsLong) {
+    // At scale 1 to keep it cheap: the scale changes neither frames nor times.
+    constexpr int kShowFrames = 15741;
+    for (const char* name : {"whole.mkv", "whole.mp4"}) {
+        SCOPED_TRACE(name);
+        const CommandResult r =
+            sarvok("--headless --stop-after " + std::to_string(kShowFrames + 1) +
+                   " --record-scale 1 --trace t.jsonl --record " + name);
+        ASSERT_EQ(r.code, 0) << r.output;
+        std::ifstream t(dir / "t.jsonl");
+        std::stringstream trace;
+        trace << t.rdbuf();
+        if (trace.str().find("\"event\":\"stopped\"") != std::string::npos)
+            GTEST_SKIP() << "the show does not end by itself yet";
+
+        const std::string video = probe(name, "stream=nb_read_frames");
+        EXPECT_EQ(value(video, "nb_read_frames"), kShowFrames) << video;
+        const double duration = value(probe(name, "format=duration"), "duration");
+        EXPECT_NEAR(duration, kShowFrames * kFramePeriod, 0.0015);
+        DecodedMedia media;
+        ASSERT_TRUE(readMedia((dir / name).string(), {}, media));
+        const double audio =
+            media.audioSeconds > 0 ? media.audioSeconds : double(media.audioSamples) / 44100;
+        EXPECT_NEAR(audio, kShowFrames * kFramePeriod, kFramePeriod) << "within one frame";
+    }
+}
+
 TEST_F(RecordingCliTest, ALosslessFrameIsTheScreenshotOfThatFrameUpscaled) {
     struct Case {
         int frame, scale;
