@@ -10,8 +10,7 @@ set(SARVOK_ASSET_HEADERS "")
 # top folder, as its reports name it) into assets::SYMBOL with
 # `assetpack KIND [ARGS...] SOURCE SYMBOL OUT_STEM`.
 function(sarvok_pack_asset kind source symbol)
-  get_filename_component(stem ${source} NAME_WE)
-  set(out ${SARVOK_ASSETS_DIR}/${stem})
+  set(out ${SARVOK_ASSETS_DIR}/${symbol})
   add_custom_command(
     OUTPUT ${out}.cpp ${out}.h
     COMMAND assetpack ${kind} ${ARGN} ${source} ${symbol} ${out}
@@ -20,12 +19,26 @@ function(sarvok_pack_asset kind source symbol)
     COMMENT "Packing ${source}"
     VERBATIM)
   set(SARVOK_ASSET_SOURCES ${SARVOK_ASSET_SOURCES} ${out}.cpp PARENT_SCOPE)
-  set(SARVOK_ASSET_HEADERS ${SARVOK_ASSET_HEADERS} ${stem}.h PARENT_SCOPE)
+  set(SARVOK_ASSET_HEADERS ${SARVOK_ASSET_HEADERS} ${symbol}.h PARENT_SCOPE)
 endfunction()
 
 sarvok_pack_asset(font assets/fonts/small_font.png SmallFont small)
 sarvok_pack_asset(font assets/fonts/big_font.png BigFont big)
 sarvok_pack_asset(textblock assets/text/no_card.txt NoCardMessage)
+
+# The opening scene: its palette (whose first 24 colours the mode set loads),
+# pictures, sprite sheets and credits.
+sarvok_pack_asset(palette assets/opening/palette.txt OpeningPalette)
+sarvok_pack_asset(art assets/opening/title.png TitlePicture title)
+sarvok_pack_asset(art assets/opening/ground.png GroundStrip ground)
+sarvok_pack_asset(art assets/opening/ground.png GroundBackdrop ground-backdrop)
+sarvok_pack_asset(art assets/opening/gunner.png GunnerSprite gunner)
+sarvok_pack_asset(art assets/opening/walker.png WalkerImages walker)
+sarvok_pack_asset(art assets/opening/flyer.png FlyerSprite flyer)
+sarvok_pack_asset(art assets/opening/shots.png ShotImages shots)
+sarvok_pack_asset(art assets/opening/explosions.png ExplosionSheet explosions)
+sarvok_pack_asset(art assets/opening/sparkles.png SparkleSheet sparkles)
+sarvok_pack_asset(credits assets/text/credits.txt CreditsText)
 
 # The tune: the one .xm in assets/music, as assets::Tune.
 file(GLOB SARVOK_TUNES RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS

@@ -34,7 +34,7 @@ void DisplayMode::setDisplayMode() {
     ext_.outb(show::kDacWriteIndex, 0);
     for (uint8_t component : StartupPalette)
         ext_.outb(show::kDacData, component);
-    for (uint32_t i = sizeof StartupPalette; i < 768; ++i)
+    for (size_t i = StartupPalette.size(); i < 768; ++i)
         ext_.outb(show::kDacData, 0);
 }
 

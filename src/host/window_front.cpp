@@ -49,8 +49,9 @@ void WindowFront::open(uint32_t pixelsWide, uint32_t rows) {
 }
 
 void WindowFront::present(const pc::FrameView& frame) {
-    // The window keeps the size of the first picture; a later one of another
-    // size is cut or padded to it.
+    // Nothing to show before the first graphics mode. The window keeps the
+    // size of the first picture; a later one of another size is cut or padded.
+    if (frame.width == 0 || frame.rows == 0) return;
     if (!window_) open(frame.width, frame.rows);
     uint32_t palette[256];
     for (size_t i = 0; i < 256; ++i) {

@@ -56,6 +56,26 @@ TEST_F(DisplayFixture, ModeShowsTwoHundredFourRowsWithStartupColours) {
         << "colours 24 to 255 black";
 }
 
+// The start-up colours live in the opening palette's source; an edit there
+// must not change what the text and the sparkles are drawn with.
+TEST(StartupPalette, IsTheFirstTwentyFourColoursWithTheirFixedValues) {
+    // clang-format off
+    const uint8_t expected[72] = {
+        0, 0, 0,
+        63, 63, 63, 46, 46, 46, 34, 34, 34, 21, 21, 21, 12, 12, 12,
+        63, 0, 0,
+        0, 0, 25,
+        0, 0, 0,
+        0, 0, 24, 0, 0, 31, 0, 0, 39, 0, 0, 47, 0, 0, 55, 0, 0, 63,
+        6, 6, 63, 13, 13, 63, 20, 20, 63, 27, 27, 63, 34, 34, 63,
+        41, 41, 63, 48, 48, 63, 55, 55, 63, 63, 63, 63,
+    };
+    // clang-format on
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected),
+                           display::StartupPalette.begin(), display::StartupPalette.end()));
+    EXPECT_EQ(display::StartupPalette.data(), assets::OpeningPalette);
+}
+
 TEST_F(DisplayFixture, FramePeriodFollowsTheProgrammedTiming) {
     display.setDisplayMode();
     // 527 scan lines of 800 dots at 25.175 MHz.

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "pc/machine.h"
+#include "runner/picture_block.h"
+#include "runner/show_executable.h"
 #include "shipped_module.h"
 #include "show/program.h"
 
@@ -17,6 +19,7 @@ struct ShowWithCard : pc::FrameListener, pc::TraceSink, pc::ConsoleSink, pc::Aud
     ShowWithCard() {
         pc::MachineConfig config;
         config.gusBase = 0x220;
+        config.files = &executable;
         config.frames = this;
         config.trace = this;
         config.console = this;
@@ -54,6 +57,7 @@ struct ShowWithCard : pc::FrameListener, pc::TraceSink, pc::ConsoleSink, pc::Aud
     }
     const uint8_t* screen() { return machine->memory().at(0xA0000); }
 
+    runner::ShowExecutable executable{runner::packedPictureBlock()};
     std::unique_ptr<pc::Machine> machine;
     std::unique_ptr<show::Program> program;
     uint64_t frame = 0;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "runner/picture_block.h"
+#include "runner/show_executable.h"
 #include "show/extender_services.h"
 
 namespace testing_support {
@@ -39,7 +41,7 @@ class ShowRig : public pc::FrameListener, public pc::TraceSink, public pc::Conso
     explicit ShowRig(RigConfig config = {}) : config_(std::move(config)) {
         pc::MachineConfig machineConfig;
         machineConfig.gusBase = config_.gusBase;
-        machineConfig.files = config_.files;
+        machineConfig.files = config_.files ? config_.files : &executable_;
         machineConfig.frames = this;
         machineConfig.trace = this;
         machineConfig.console = this;
@@ -116,6 +118,7 @@ class ShowRig : public pc::FrameListener, public pc::TraceSink, public pc::Conso
 
   private:
     RigConfig config_;
+    runner::ShowExecutable executable_{runner::packedPictureBlock()};
 };
 
 } // namespace testing_support

@@ -26,6 +26,12 @@ constexpr Command Commands[] = {
     {"font", "small|big SHEET.png SYMBOL OUT_STEM", assetpack::packFont},
     {"textblock", "TEXT.txt SYMBOL OUT_STEM", assetpack::packTextBlockFile},
     {"module", "TUNE.xm SYMBOL OUT_STEM", assetpack::packModule},
+    {"palette", "PALETTE.txt SYMBOL OUT_STEM", assetpack::packPalette},
+    {"art",
+     "title|ground|ground-backdrop|gunner|walker|flyer|shots|explosions|sparkles PICTURE.png "
+     "SYMBOL OUT_STEM",
+     assetpack::packOpeningArt},
+    {"credits", "CREDITS.txt SYMBOL OUT_STEM", assetpack::packCredits},
 };
 
 size_t argumentCount(const Command& command) {

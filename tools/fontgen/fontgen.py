@@ -9,7 +9,6 @@ will not overwrite an existing PNG (and the edits made in it) without --force.
 """
 
 import os
-import re
 import struct
 import sys
 import zlib
@@ -21,13 +20,14 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
 def startup_palette():
-    """The 24 start-up colours, read from the show's own table."""
-    path = os.path.join(ROOT, "src", "display", "startup_palette.h")
+    """The 24 start-up colours: the first lines of the opening palette."""
+    path = os.path.join(ROOT, "assets", "opening", "palette.txt")
+    values = []
     with open(path) as f:
-        text = f.read()
-    body = text[text.index("{", text.index("StartupPalette")) + 1 : text.index("};")]
-    body = re.sub(r"//[^\n]*", "", body)
-    values = [int(v) for v in re.findall(r"\d+", body)]
+        for line in f:
+            fields = line.split("#")[0].split()
+            if fields and int(fields[0]) < 24:
+                values += [int(v) for v in fields[1:4]]
     assert len(values) == 72, path
     return [(v * 255 + 31) // 63 for v in values]
 

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     canvas.screenRows(screen, SampleTop, SampleRows, GridHeight);
 
     uint8_t dac[768] = {};
-    for (size_t i = 0; i < sizeof display::StartupPalette; ++i)
+    for (size_t i = 0; i < display::StartupPalette.size(); ++i)
         dac[i] = display::StartupPalette[i];
     std::string why;
     const std::vector<uint8_t> pixels = canvas.scaled();
