@@ -17,7 +17,8 @@ constexpr uint8_t kEscapeMake = 0x01;
 
 Program::Program(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& memory)
     : ext_(extender, ports, memory), keyboardHook_(ext_), displayMode_(ext_, graphicsSelector_),
-      moduleImage_(std::begin(assets::Tune), std::end(assets::Tune)), music_(ext_) {}
+      moduleImage_(std::begin(assets::Tune), std::end(assets::Tune)), music_(ext_),
+      opening_(ext_, displayMode_, music_, graphicsSelector_) {}
 
 void Program::main() {
     // A stop comes out of whichever wait for the display is running, start-up
@@ -46,6 +47,7 @@ void Program::startUp() {
     // Without a card the show runs silent and says so.
     if (!music_.driver().cardPresent())
         display::printTextBlock(ext_.pointer(graphicsSelector_), assets::NoCardMessage);
+    opening_.openingSetup();
 }
 
 bool Program::escapeHeld() {
@@ -55,7 +57,15 @@ bool Program::escapeHeld() {
 void Program::openingScene() {
     for (;;) {
         displayMode_.waitVerticalRetrace();
-        if (openingEndFlag_ == 1) {
+        opening_.sparklesFrame();
+        opening_.flyerFrame();
+        opening_.explosionsFrame();
+        opening_.groundFrame();
+        opening_.walkerFrame();
+        opening_.creditsFrame();
+        opening_.shotsFrame();
+        opening_.closingFadeFrame();
+        if (opening_.openingEndFlag == 1) {
             ext_.trace("opening_end", {{"by", "flag"}});
             return;
         }

@@ -4,6 +4,7 @@
 
 #include "display/display_mode.h"
 #include "music/music.h"
+#include "scenes/opening/opening_scene.h"
 #include "show/extender_services.h"
 #include "show/keyboard_hook.h"
 
@@ -24,6 +25,7 @@ class Program {
     display::DisplayMode& displayMode() { return displayMode_; }
     uint16_t graphicsSelector() const { return graphicsSelector_; }
     music::Music& music() { return music_; }
+    opening::OpeningScene& opening() { return opening_; }
 
   private:
     void startUp();
@@ -39,7 +41,7 @@ class Program {
     display::DisplayMode displayMode_;
     std::vector<uint8_t> moduleImage_; // the tune; the loader writes into it
     music::Music music_;
-    uint8_t openingEndFlag_ = 0;
+    opening::OpeningScene opening_;
     uint8_t runLevel_ = 128;
 };
 

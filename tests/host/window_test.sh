@@ -47,7 +47,14 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 960 ] && [ "$HEIGHT" = 612 ] ||
     fail "the window is ${WIDTH}x$HEIGHT, expected 960x612 (320x204 at 3x)"
 
-sleep 1.5
+# The opening's set-up (882 frames, about 15 s) does not look at the keyboard:
+# wait for the scene's loop, whose first frame prints the first credits block.
+for _ in $(seq 400); do
+    grep -q '"event":"credits_block"' trace.jsonl 2>/dev/null && break
+    sleep 0.1
+done
+grep -q '"event":"credits_block"' trace.jsonl || fail "the opening scene's loop did not start within 40 s"
+sleep 0.5
 shot_start=$(now)
 import -window "$window" shot.png
 xdotool windowsize --sync "$window" 1000 700

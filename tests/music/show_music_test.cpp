@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #include "pc/machine.h"
 #include "runner/picture_block.h"
@@ -41,6 +43,8 @@ struct ShowWithCard : pc::FrameListener, pc::TraceSink, pc::ConsoleSink, pc::Aud
             hooked = machine->clock().now;
             inner = machine->extender().interruptVector(0);
             machine->extender().setInterruptVector(0, {&tickEntry, this});
+        } else if (n == "sound_effect") {
+            effectTimes.push_back(machine->clock().now);
         } else if (n == "song_end") {
             songEnd = count == 1 ? fields[0].number : -1;
             songEndTime = machine->clock().now;
@@ -48,7 +52,10 @@ struct ShowWithCard : pc::FrameListener, pc::TraceSink, pc::ConsoleSink, pc::Aud
         }
     }
     void write(const char* text, size_t length) override { console.append(text, length); }
-    void writeAudio(const int16_t*, size_t frames) override { audioFrames += frames; }
+    void writeAudio(const int16_t* frames, size_t count) override {
+        audioFrames += count;
+        if (keepAudio) audio.insert(audio.end(), frames, frames + 2 * count);
+    }
 
     static void tickEntry(void* self) {
         auto& s = *static_cast<ShowWithCard*>(self);
@@ -68,8 +75,11 @@ struct ShowWithCard : pc::FrameListener, pc::TraceSink, pc::ConsoleSink, pc::Aud
     std::vector<pc::Time> tickTimes;
     int64_t songEnd = 0;
     pc::Time songEndTime = 0;
+    std::vector<pc::Time> effectTimes;
     std::string console;
     uint64_t audioFrames = 0;
+    bool keepAudio = false;
+    std::vector<int16_t> audio; // interleaved stereo
 };
 
 uint32_t rowsInSong(const std::vector<uint8_t>& m) {
@@ -105,6 +115,52 @@ TEST(ShowWithMusic, TicksKeepExactTimeToTheEndOfTheSong) {
     show.machine->gf1()->renderUpTo(show.machine->clock().now);
     EXPECT_EQ(show.audioFrames,
               (show.machine->clock().now + pc::kUnitsPerSample - 1) / pc::kUnitsPerSample);
+}
+
+// The larger of the two sides' steps from output frame i - 1 to frame i.
+int stepAt(const std::vector<int16_t>& audio, size_t i) {
+    const int left = std::abs(audio[2 * i] - audio[2 * i - 2]);
+    const int right = std::abs(audio[2 * i + 1] - audio[2 * i - 1]);
+    return std::max(left, right);
+}
+
+// A note that cuts a ringing one, or a sample that starts far from zero,
+// makes the output jump at the row tick that starts it: an audible click.
+// No row tick may step the output more than three times harder than the
+// largest step of the 300 frames around it. The sound effects' own starts
+// are left out.
+TEST(ShowWithMusic, RowTicksStepTheOutputNoHarderThanTheSoundAround) {
+    ShowWithCard show;
+    show.keepAudio = true;
+    ASSERT_EQ(show.machine->run([&] { show.program->main(); }), 0);
+    show.machine->gf1()->renderUpTo(show.machine->clock().now);
+    const std::vector<int16_t>& audio = show.audio;
+    const size_t frames = audio.size() / 2;
+    const size_t around = 150;
+
+    int clicks = 0;
+    for (size_t k = 0; k < size_t(show.songEnd); k += 3) {
+        const pc::Time t = show.tickTimes[k];
+        const size_t at = size_t((t + pc::kUnitsPerSample - 1) / pc::kUnitsPerSample);
+        if (at < around + 1 || at + around >= frames) continue;
+        const bool effectNear =
+            std::any_of(show.effectTimes.begin(), show.effectTimes.end(), [&](pc::Time e) {
+                const pc::Time gap = e > t ? e - t : t - e;
+                return gap < 2 * around * pc::kUnitsPerSample;
+            });
+        if (effectNear) continue;
+        int step = 0, surrounding = 1;
+        for (size_t i = at - around; i <= at + around; ++i) {
+            if (i + 2 < at || i > at + 2)
+                surrounding = std::max(surrounding, stepAt(audio, i));
+            else if (i + 1 >= at && i <= at + 1)
+                step = std::max(step, stepAt(audio, i));
+        }
+        if (step > 3 * surrounding && ++clicks <= 5)
+            ADD_FAILURE() << "row tick " << k / 3 << " at " << double(at) / 44100.0 << " s steps "
+                          << step << ", the sound around " << surrounding;
+    }
+    EXPECT_EQ(clicks, 0);
 }
 
 } // namespace

@@ -36,22 +36,40 @@ TEST_P(EscapeTest, SceneEndsWhereTheLastKeyByteSaysSo) {
     EXPECT_EQ(report->by, "esc");
 }
 
+// The opening loop's frame n is the show's frame 882 + n: the set-up takes 882.
+constexpr uint64_t kSetUp = 882;
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, EscapeTest,
     ::testing::Values(
         // The port keeps 0x01 until the next key event: the report ends after its first frame.
-        EscapeCase{"held_over_change_of_scene", {{10, 0x01}}, 10, 11},
+        EscapeCase{"held_over_change_of_scene", {{kSetUp + 10, 0x01}}, kSetUp + 10, kSetUp + 11},
         // Another key replaces 0x01 in the port, so the next test does not end the scene.
-        EscapeCase{"other_key_after_escape", {{10, 0x01}, {11, 0x1E}, {20, 0x01}}, 10, 20},
+        EscapeCase{"other_key_after_escape",
+                   {{kSetUp + 10, 0x01}, {kSetUp + 11, 0x1E}, {kSetUp + 20, 0x01}},
+                   kSetUp + 10,
+                   kSetUp + 20},
         // Pressed and released before the next test: the test sees only the release.
         EscapeCase{"pressed_and_released_between_tests",
-                   {{5, 0x01}, {5, 0x81}, {30, 0x01}, {31, 0x81}, {40, 0x01}},
-                   30,
-                   40}),
+                   {{kSetUp + 5, 0x01},
+                    {kSetUp + 5, 0x81},
+                    {kSetUp + 30, 0x01},
+                    {kSetUp + 31, 0x81},
+                    {kSetUp + 40, 0x01}},
+                   kSetUp + 30,
+                   kSetUp + 40},
+        // The set-up does not look at the keyboard: ESC still held ends the scene after frame 1.
+        EscapeCase{"held_since_the_set_up", {{10, 0x01}}, kSetUp + 1, kSetUp + 2},
+        // Pressed and released during the set-up: never seen.
+        EscapeCase{"released_during_the_set_up",
+                   {{10, 0x01}, {11, 0x81}, {kSetUp + 50, 0x01}},
+                   kSetUp + 50,
+                   kSetUp + 51}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShowSequence, ChangeOfSceneBlacksOutScreenAndPalette) {
-    ShowHarness show(std::multimap<uint64_t, uint8_t>{{3, 0x01}, {4, 0x81}, {6, 0x01}});
+    ShowHarness show(std::multimap<uint64_t, uint8_t>{
+        {kSetUp + 3, 0x01}, {kSetUp + 4, 0x81}, {kSetUp + 6, 0x01}});
     // Leave something behind that the change of scene must wipe.
     show.machine->memory().at(0xA0000)[1234] = 7;
     ASSERT_EQ(show.run(), 0);

@@ -32,7 +32,8 @@ def _looped(name, signal, attack, loop, period, cycles, peak, seed):
 
 
 def _one_shot(name, signal, peak, seed, period=0.0):
-    signal = signal * s.ramp_out(len(signal), 32)
+    # From zero, so the note steps the output no more than its own wave does.
+    signal = signal * s.ramp_in(len(signal), 4) * s.ramp_out(len(signal), 32)
     data = s.to_int8(s.normalise(signal, peak), seed=seed)
     return Sample(name, np.append(data, np.int8(0)), 0, 0, period, 0)
 

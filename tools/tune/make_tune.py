@@ -9,6 +9,7 @@ import os
 import statistics
 import sys
 
+import fades
 import gf1
 import instruments as ins
 import song
@@ -51,6 +52,13 @@ DRUMS = {
 }
 WIND = 17  # unpitched loop; its cells carry the written note itself
 CHORD_SAMPLES = {14, 15, 18}  # tuned at their root
+# Families whose notes ring on until the next note on their channel cuts them, and the rows
+# from which a note is always faded before the cut; a shorter one (of two rows or more) fades
+# only where the cut would land far from a zero crossing, so the gallop keeps its drive.
+RINGING = {"lead": 2, "flute": 2, "bell": 2, "pad_minor": 2, "pad_major": 2, "bass": 8}
+NOISY_DRUMS = ("snare", "closed_hat", "open_hat", "crash", "clap")  # their noise hides a cut
+DRUM_CHANNEL = 3
+EFFECTS_OVER = {"battle", "bridge"}  # sections under the opening's shots and explosions
 
 NAMES = {1: "explosion", 2: "kick", 3: "snare", 4: "bell", 5: "closed hat", 6: "open hat",
          7: "crash", 8: "clap", 9: "tom", 10: "bass", 11: "pluck low", 12: "lead", 13: "flute",
@@ -152,8 +160,22 @@ def encode(tracks, zones):
     return rows
 
 
-def build_patterns(tracks, zones):
+def ringing_instruments(zones):
+    return {z.instrument: rows for name, rows in RINGING.items() for z in zones[name]}
+
+
+def build_patterns(tracks, zones, samples, section_of):
     rows = encode(tracks, zones)
+    ringing = ringing_instruments(zones)
+    noisy = {DRUMS[name][0] for name in NOISY_DRUMS}
+    masked = {r for r, row in enumerate(rows) if row[DRUM_CHANNEL].instrument in noisy}
+    for ch in range(CHANNELS):
+        # Channel 1 shares its voice with the battle's sound effects: no volume effect there.
+        skip = set()
+        if ch == 1:
+            skip = {r for r in range(len(rows)) if section_of[r // xm.ROWS] in EFFECTS_OVER}
+        faded = fades.soften_cuts(rows, ch, samples, ringing, skip, masked)
+        print(f"  channel {ch}: {faded} cuts faded")
     # The player ignores it, but a tracker then plays the file at the show's speed.
     first = next(c for c in rows[0] if c.effect == 0)
     first.effect, first.param = 0x0F, 3
@@ -202,8 +224,8 @@ def main():
 
     tracks, section_of = arrange()
     zones = fit_zones(tracks)
-    patterns, order = build_patterns(tracks, zones)
     samples, tuning_lines = make_samples(zones)
+    patterns, order = build_patterns(tracks, zones, samples, section_of)
 
     assert len(samples[EXPLOSION].data) == 4104 and len(samples[SHOT].data) == 802
     instruments = []

@@ -13,13 +13,14 @@ import math
 import os
 import re
 import subprocess
-import wave
 
 import numpy as np
 
+import clicks
 import gf1
 import make_tune
 import preview
+import song
 import tuning
 import xm
 
@@ -165,37 +166,47 @@ def sample_peak(wav):
 
 def clipped(wav):
     """Samples at full scale, which a clipping mixer leaves behind."""
-    data = read_wav(wav)
+    data = preview.read_wav(wav)
     return int(np.sum((data == 32767) | (data == -32768)))
 
 
-def read_wav(path):
-    with wave.open(path) as w:
-        data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2")
-    return data.reshape(-1, 2).astype(np.float64)
-
-
 def agreement(show_wav, blob):
-    """How closely the preview follows the show's render: the show hooks the timer a little
-    after it starts, so the preview is rendered with its first tick where the show's falls
-    (found to a quarter sample); then the differences, median and 99th percentile, in LSB."""
-    show = read_wav(show_wav)
-    span = 20 * gf1.OUTPUT_RATE
-    x = show[:span, 0]
-    left, _ = preview.render(blob, 20.0)
-    c = np.fft.irfft(np.fft.rfft(x, 2 * span) * np.conj(np.fft.rfft(left[:span], 2 * span)))
-    coarse = int(np.argmax(c[:span]))  # the show only ever runs behind
-    best = None
-    for offset in np.arange(coarse - 2.0, coarse + 1.0, 0.25):
-        left, _ = preview.render(blob, 20.0, start=offset / gf1.OUTPUT_RATE)
-        err = float(np.median(np.abs(x - left[:span])))
-        if best is None or err < best[0]:
-            best = (err, offset)
-    offset = best[1]
+    """How closely the preview follows the show's render, with its first tick where the
+    show's falls, away from the opening's sound effects (which the preview leaves out): the
+    differences, median and 99th percentile, in LSB."""
+    show = preview.read_wav(show_wav)
+    offset = preview.first_tick(show, blob)
     left, right = preview.render(blob, len(show) / gf1.OUTPUT_RATE, start=offset / gf1.OUTPUT_RATE)
     n = min(len(show), len(left))
     d = np.abs(show[:n] - np.stack((left[:n], right[:n]), axis=1))
+    keep = np.ones(n, dtype=bool)
+    for first, last, seconds in song.EFFECTS:
+        begin = int(first * song.FRAME_SECONDS * gf1.OUTPUT_RATE)
+        end = int((last * song.FRAME_SECONDS + seconds) * gf1.OUTPUT_RATE) + 1
+        keep[begin:end] = False
+    d = d[keep]
     return offset, float(np.median(d)), float(np.percentile(d, 99))
+
+
+def click_lines(show, blob):
+    """The row ticks' steps in the show's render (see clicks.py)."""
+    order_length = len(xm.read(blob)[0])
+    first = preview.first_tick(show, blob)
+    out = ["", "## Steps at the ticks", "",
+           "Each tick's largest step between adjacent output frames (within a frame of the "
+           "tick, the larger side) against the largest step of the 300 frames around it, in "
+           "the show's render (`clicks.py`). A row tick starts notes and cuts the ones they "
+           "replace; the effect ticks between only change volumes.", "",
+           "| Ticks | Count | Over 3 × the sound around | Largest ratio | Largest step there |",
+           "|---|---|---|---|---|"]
+    for label, row in (("row ticks", True), ("effect ticks", False)):
+        ticks = clicks.tick_steps(show, order_length, first, row_ticks=row)
+        ratios = [abs(step) / max(around, 1.0) for _, step, around in ticks]
+        worst = max(range(len(ticks)), key=lambda i: ratios[i])
+        over = [abs(t[1]) for t, r in zip(ticks, ratios) if r > 3.0]
+        out.append(f"| {label} | {len(ticks)} | {len(over)} | {ratios[worst]:.1f} | "
+                   f"{abs(ticks[worst][1]):.0f} LSB |")
+    return out
 
 
 def main():
@@ -229,9 +240,12 @@ def main():
         lines += ["", f"The show's first tick falls {offset:.2f} samples "
                   f"({offset / gf1.OUTPUT_RATE * 1000:.1f} ms, the timer's first interrupt) after "
                   "it starts. The preview rendered with its first tick there differs from the "
-                  f"show's render by a median of {median:.0f} LSB (the integer mixer rounds down) "
+                  f"show's render, away from the opening's sound effects, by a median of {median:.0f} LSB (the integer mixer rounds down) "
                   f"and {p99:.0f} LSB at the 99th percentile, where a tick lands on the next "
                   "output sample in one of them and a note starts one sample apart."]
+
+    if args.compare:
+        lines += click_lines(preview.read_wav(args.compare), blob)
 
     rows, worst = tuning_rows(blob, table, names)
     lines += ["", "## Tuning under the show's pitch rule", "",

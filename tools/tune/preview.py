@@ -4,7 +4,7 @@
     /usr/bin/python3 tools/tune/preview.py assets/music/ironfall.xm out.wav [--effects]
 
 --effects adds a stand-in for the opening battle's gun shots and explosions on voice 1 at
-plausible moments, to check the mix's headroom with them.
+their frames, to check the mix's headroom with them.
 """
 
 import argparse
@@ -13,15 +13,16 @@ import wave
 import numpy as np
 
 import gf1
+import song
 import xm
 
 SHOW_SECONDS = 263.5
-# (seconds, instrument, note, volume): volleys, the walker's blast, the gunner's chain.
-EFFECTS = ([(32.0 + 0.4 * i, 24, 45, 40) for i in range(6)]
-           + [(35.5 + 0.3 * i, 24, 45, 40) for i in range(5)]
-           + [(38.2, 1, 40, 63)]
-           + [(40.0 + 0.35 * i, 24, 45, 40) for i in range(4)]
-           + [(42.6, 1, 40, 63), (43.4, 1, 40, 63), (44.1, 1, 40, 63), (45.3, 1, 40, 63)])
+# (seconds, instrument, note, volume): the volleys' pairs of shots, the walker's blast and the
+# gunner's chain (a blast about every five frames), at the opening's frames.
+EFFECTS = ([(f * song.FRAME_SECONDS, 24, 45, 40) for first, _, secs in song.EFFECTS
+            if secs == song.SHOT_SECONDS for f in (first, first)]
+           + [(f * song.FRAME_SECONDS, 1, 40, 63) for first, last, secs in song.EFFECTS
+              if secs == song.EXPLOSION_SECONDS for f in range(first, last + 1, 5)])
 
 
 class Voice:
@@ -162,6 +163,30 @@ def render(module_bytes, seconds=SHOW_SECONDS, effects=(), solo=None, start=0.0)
             instrument, note, volume = effect
             player.trigger(1, note, instrument, volume)
     return left, right
+
+
+def read_wav(path):
+    with wave.open(path) as w:
+        data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2")
+    return data.reshape(-1, 2).astype(np.float64)
+
+
+def first_tick(show, blob):
+    """Where the show's first tick falls, in samples from its start (to a quarter sample): the
+    show hooks the timer a little after it starts, so the preview is shifted until it matches
+    the show's first 20 seconds best."""
+    span = 20 * gf1.OUTPUT_RATE
+    x = show[:span, 0]
+    left, _ = render(blob, 20.0)
+    c = np.fft.irfft(np.fft.rfft(x, 2 * span) * np.conj(np.fft.rfft(left[:span], 2 * span)))
+    coarse = int(np.argmax(c[:span]))  # the show only ever runs behind
+    best = None
+    for offset in np.arange(coarse - 2.0, coarse + 1.0, 0.25):
+        left, _ = render(blob, 20.0, start=offset / gf1.OUTPUT_RATE)
+        err = float(np.median(np.abs(x - left[:span])))
+        if best is None or err < best[0]:
+            best = (err, offset)
+    return best[1]
 
 
 def write_wav(path, left, right):

@@ -148,8 +148,36 @@ def battle_a(ch1, kit_variant=0, lead_volume=44, kit_scale=0.9):
     return lead, ch1, bass, kit
 
 
+# The opening's sound effects take channel 1's voice: pairs of shots at these frames of the
+# show, a blast at 2084 and the gunner's chain of blasts from 2584 to 2742. The show runs
+# 59.716 frames a second and the tune's first tick falls 20 ms in. A note on channel 1 would
+# cut a sounding effect short with a click, so the channel rests while they ring.
+FRAME_SECONDS = 1 / 59.716
+FIRST_TICK_SECONDS = 0.02
+ROW_SECONDS = 3 / (1193182 / 23863)
+SHOT_SECONDS, EXPLOSION_SECONDS = 0.36, 2.39  # the samples' lengths at their notes
+EFFECTS = ([(f, f, SHOT_SECONDS) for f in (1963, 2063, 2467, 2499, 2523, 2561, 2569)]
+           + [(2084, 2084, EXPLOSION_SECONDS), (2584, 2742, EXPLOSION_SECONDS)])
+BATTLE_POSITION = 8
+
+
+def rest_under_effects(track, position):
+    """Clears the rows of a channel-1 track starting at that song position while an effect
+    sounds (from its first start to the end of its last one)."""
+    out = list(track)
+    for first, last, seconds in EFFECTS:
+        begin = first * FRAME_SECONDS - FIRST_TICK_SECONDS
+        end = last * FRAME_SECONDS + seconds - FIRST_TICK_SECONDS
+        for r in range(int(begin // ROW_SECONDS) + 1, int(end // ROW_SECONDS) + 1):
+            local = r - position * P
+            if 0 <= local < len(out):
+                out[local] = None
+    return out
+
+
 def battle_stabs():
-    return stab_line(THEME_A_CHORDS, ["x..x..x.h.x.h.hh", "x..x..x.h.x.h.h."], 4 * P)
+    stabs = stab_line(THEME_A_CHORDS, ["x..x..x.h.x.h.hh", "x..x..x.h.x.h.h."], 4 * P)
+    return rest_under_effects(stabs, BATTLE_POSITION)
 
 
 def bridge():
@@ -157,6 +185,7 @@ def bridge():
     lead = melody("lead", "G5:6 F5:2 E5:4 D5:4 C#5:4 E5:4 A5:8", 50, P)
     arps = arpeggio("pluck", "Gm A", "01234321012343210123432101234321", 30, P, step=1,
                     accents="^.......")
+    arps = rest_under_effects(arps, BATTLE_POSITION + 4)
     bass = bass_line("bass", "Gm A", ["R-------R-------", "R---R---R-R-RRRR"], 48, P)
     kit = crescendo(drums(["K.......S.......", "K.......S...S.S.S.S.SSSSSSSSSSSS"], P), 44, 64,
                     0.4, 1.0)
@@ -263,7 +292,7 @@ def run_up():
     """One pattern that winds up into the finale."""
     pad = pads("Bb C", 32, P)
     arps = arpeggio("pluck", "Bb C", "01234321012343210123432101234321", 30, P, step=1)
-    bass = bass_line("bass", "Bb C", ["R-R-R-R-R-R-R-R-", "R-R-R-R-RRRRRRRR"], 46, P)
+    bass = bass_line("bass", "Bb C", ["R-R-R-R-R-R-R-R-", "R-R.R-R-RRRRRRRR"], 46, P)
     kit = crescendo(drums(["K...K...K...K...", "K.S.K.S.S.S.SSSS"], P), 32, 64, 0.5, 1.0)
     return pad, arps, bass, kit
 

@@ -1,0 +1,27 @@
+#include "scenes/opening/faded_colours.h"
+#include "scenes/opening/opening_scene.h"
+
+namespace opening {
+
+namespace {
+
+constexpr uint16_t kLastBlockUp = 10000;
+constexpr uint16_t kFadeStartX = 128;
+constexpr uint16_t kFadeOver = 0xFFFF;
+
+} // namespace
+
+void OpeningScene::closingFadeFrame() {
+    // Waits for the last credits block and for the second walk to reach the left.
+    if (credits.holdCount < kLastBlockUp || walker.x > kFadeStartX) return;
+    if (closingLevel == kFadeOver) {
+        openingEndFlag = 1;
+        return;
+    }
+    if (closingLevel == 128) ext_.trace("closing_fade_start");
+    // Colour 0 stays as it is.
+    writeFadedColours(ext_, 1, 255, static_cast<uint16_t>(closingLevel / 2), 6);
+    --closingLevel;
+}
+
+} // namespace opening
