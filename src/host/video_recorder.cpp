@@ -198,7 +198,6 @@ bool VideoRecorder::start(uint32_t width, uint32_t rows, FrameRate rate, uint64_
         why = path_ + ": cannot write (" + errorText(error) + ")";
         return false;
     }
-    headerWritten_ = true;
     started_ = true;
 
     // Sound that came before the first frame's start is not part of the video.

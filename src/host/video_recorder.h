@@ -84,7 +84,6 @@ class VideoRecorder {
     std::unique_ptr<Upscaler> upscaler_;
     FrameRate rate_{};
     bool started_ = false;
-    bool headerWritten_ = false;
     uint64_t frames_ = 0;
     uint64_t framesOut_ = 0;       // video packets the encoder has handed back
     std::vector<int16_t> pending_; // interleaved samples not yet encoded
