@@ -25,6 +25,7 @@ endfunction()
 sarvok_pack_asset(font assets/fonts/small_font.png SmallFont small)
 sarvok_pack_asset(font assets/fonts/big_font.png BigFont big)
 sarvok_pack_asset(textblock assets/text/no_card.txt NoCardMessage)
+sarvok_pack_asset(report assets/text/report.txt ReportText)
 
 # The opening scene: its palette (whose first 24 colours the mode set loads),
 # pictures, sprite sheets and credits.
@@ -48,6 +49,22 @@ if(NOT tune_count EQUAL 1)
   message(FATAL_ERROR "assets/music: the show carries one tune; found ${tune_count}: ${SARVOK_TUNES}")
 endif()
 sarvok_pack_asset(module ${SARVOK_TUNES} Tune)
+
+# The report's nine photographs, assets/pictures/<n>-<subject>.png, as
+# assets::PictureTable, PicturePalettes and PictureBlock.
+file(GLOB SARVOK_PICTURES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/pictures/*.png)
+set(pictures_out ${SARVOK_ASSETS_DIR}/pictures)
+add_custom_command(
+  OUTPUT ${pictures_out}_table.cpp ${pictures_out}_table.h ${pictures_out}_palettes.cpp
+         ${pictures_out}_palettes.h ${pictures_out}_block.cpp ${pictures_out}_block.h
+  COMMAND assetpack pictures assets/pictures Picture ${pictures_out}
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  DEPENDS assetpack ${SARVOK_PICTURES}
+  COMMENT "Packing assets/pictures"
+  VERBATIM)
+list(APPEND SARVOK_ASSET_SOURCES ${pictures_out}_table.cpp ${pictures_out}_palettes.cpp
+  ${pictures_out}_block.cpp)
+list(APPEND SARVOK_ASSET_HEADERS pictures_table.h pictures_palettes.h pictures_block.h)
 
 set(packed_header "#pragma once\n// Every packed asset of the show, in namespace assets.\n")
 foreach(header ${SARVOK_ASSET_HEADERS})

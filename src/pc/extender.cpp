@@ -96,9 +96,9 @@ void Extender::restoreOwnVectors() {
     machine_.pic().setMask(ownMask_);
 }
 
-void Extender::exit() {
+void Extender::exit(uint8_t code) {
     restoreOwnVectors();
-    throw ProgramExit{0};
+    throw ProgramExit{code};
 }
 
 } // namespace pc

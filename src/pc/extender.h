@@ -56,8 +56,8 @@ class Extender {
     void trace(const char* event, std::initializer_list<TraceField> fields = {});
 
     // Restores the extender's own vectors and the interrupt masks, then ends
-    // the program with exit code 0.
-    [[noreturn]] void exit();
+    // the program with the exit code.
+    [[noreturn]] void exit(uint8_t code = 0);
 
   private:
     static int vectorNumber(int irq) { return irq < 8 ? 0x08 + irq : 0x70 + irq - 8; }

@@ -1,10 +1,11 @@
 #include "runner/picture_block.h"
 
+#include "assets/packed.h"
+
 namespace runner {
 
-// Empty until the pictures are packed; then: return assets::PictureBlock;
 std::span<const uint8_t> packedPictureBlock() {
-    return {};
+    return assets::PictureBlock;
 }
 
 } // namespace runner

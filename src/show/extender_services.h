@@ -41,7 +41,7 @@ class ExtenderServices {
     }
     uint32_t programBase() const { return extender_.programBase(); }
     uint16_t handlerDataSelector() const { return extender_.handlerDataSelector(); }
-    [[noreturn]] void exit() { extender_.exit(); }
+    [[noreturn]] void exit(uint8_t code = 0) { extender_.exit(code); }
 
     void disableInterrupts() { extender_.disableInterrupts(); }
     void enableInterrupts() { extender_.enableInterrupts(); }

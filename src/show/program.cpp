@@ -18,7 +18,12 @@ constexpr uint8_t kEscapeMake = 0x01;
 Program::Program(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& memory)
     : ext_(extender, ports, memory), keyboardHook_(ext_), displayMode_(ext_, graphicsSelector_),
       moduleImage_(std::begin(assets::Tune), std::end(assets::Tune)), music_(ext_),
-      opening_(ext_, displayMode_, music_, graphicsSelector_) {}
+      opening_(ext_, displayMode_, music_, graphicsSelector_), pictureFile_(ext_),
+      slideshow_(ext_, graphicsSelector_, pictureFile_,
+                 scenes::report::PictureTable(assets::PictureTable),
+                 scenes::report::PicturePalettes(assets::PicturePalettes)),
+      reportTypewriter_(ext_, graphicsSelector_, {assets::ReportText, sizeof assets::ReportText},
+                        slideshow_, scenes::report::PicturePalettes(assets::PicturePalettes)) {}
 
 void Program::main() {
     // A stop comes out of whichever wait for the display is running, start-up
@@ -42,6 +47,14 @@ void Program::startUp() {
     graphicsSelector_ = ext_.allocateSelector();
     ext_.setSelectorBase(graphicsSelector_, pc::LinearMemory::kVgaWindow);
     keyboardHook_.installKeyboardHook();
+    pictureFile_.openPictureFile();
+    if (pictureFile_.pictureFileHandle() == 0) {
+        // Without its own file the show has no pictures: it says why, while
+        // the screen is still in text mode, and ends with a failure.
+        pictureFile_.printOpenFailure();
+        keyboardHook_.removeKeyboardHook();
+        ext_.exit(1);
+    }
     music_.musicInit(moduleImage_.data());
     displayMode_.setDisplayMode();
     // Without a card the show runs silent and says so.
@@ -87,7 +100,9 @@ void Program::changeOfScene() {
 void Program::reportScene() {
     for (;;) {
         displayMode_.waitVerticalRetrace();
-        if (runLevel_ == 0) {
+        reportTypewriter_.reportFrame();
+        slideshow_.slideshowFrame();
+        if (reportTypewriter_.runLevel() == 0) {
             ext_.trace("report_end", {{"by", "run_level"}});
             return;
         }
@@ -99,6 +114,7 @@ void Program::reportScene() {
 }
 
 void Program::shutDown() {
+    pictureFile_.closePictureFile();
     music_.musicStop();
     keyboardHook_.removeKeyboardHook();
     RealModeCall regs{};

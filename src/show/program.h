@@ -5,6 +5,9 @@
 #include "display/display_mode.h"
 #include "music/music.h"
 #include "scenes/opening/opening_scene.h"
+#include "scenes/report/picture_file.h"
+#include "scenes/report/report_scroller.h"
+#include "scenes/report/slideshow.h"
 #include "show/extender_services.h"
 #include "show/keyboard_hook.h"
 
@@ -26,6 +29,9 @@ class Program {
     uint16_t graphicsSelector() const { return graphicsSelector_; }
     music::Music& music() { return music_; }
     opening::OpeningScene& opening() { return opening_; }
+    scenes::report::PictureFile& pictureFile() { return pictureFile_; }
+    scenes::report::Slideshow& slideshow() { return slideshow_; }
+    scenes::report::ReportTypewriter& reportTypewriter() { return reportTypewriter_; }
 
   private:
     void startUp();
@@ -42,7 +48,9 @@ class Program {
     std::vector<uint8_t> moduleImage_; // the tune; the loader writes into it
     music::Music music_;
     opening::OpeningScene opening_;
-    uint8_t runLevel_ = 128;
+    scenes::report::PictureFile pictureFile_;
+    scenes::report::Slideshow slideshow_;
+    scenes::report::ReportTypewriter reportTypewriter_;
 };
 
 } // namespace show

@@ -74,7 +74,9 @@ grep -q "saved to $work/$f12_png" err.txt || fail "F12 did not say where $f12_pn
 xdotool windowfocus --sync "$window" key Escape
 esc_sent=$(now)
 sleep 0.5
-xdotool windowfocus --sync "$window" key Escape
+# On a busy host the first ESC's release can come a frame after its press; the
+# report then sees ESC still held and ends at once, window and all.
+xdotool windowfocus --sync "$window" key Escape 2>/dev/null || true
 
 for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break

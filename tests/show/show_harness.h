@@ -13,8 +13,9 @@ namespace testing_support {
 class ShowHarness : public ShowRig {
   public:
     explicit ShowHarness(std::multimap<uint64_t, uint8_t> keys, uint64_t stopAfter = 0,
-                         std::optional<uint16_t> gusBase = std::nullopt)
-        : ShowRig(RigConfig{gusBase, std::move(keys), stopAfter, nullptr, false}) {
+                         std::optional<uint16_t> gusBase = std::nullopt,
+                         pc::FileSource* files = nullptr)
+        : ShowRig(RigConfig{gusBase, std::move(keys), stopAfter, files, false}) {
         program = std::make_unique<show::Program>(machine->extender(), machine->ports(),
                                                   machine->memory());
     }

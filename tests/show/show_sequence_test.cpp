@@ -67,16 +67,30 @@ INSTANTIATE_TEST_SUITE_P(
                    kSetUp + 51}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Keeps the screen and the DAC as the change of scene leaves them.
+struct SceneChangeSnapshot : ShowHarness {
+    using ShowHarness::ShowHarness;
+    void event(const char* name, const pc::TraceField* fields, size_t count) override {
+        ShowHarness::event(name, fields, count);
+        if (std::string(name) != "scene_change") return;
+        screenAtChange.assign(screen(), screen() + 320 * 204);
+        dacAtChange.assign(dac().begin(), dac().end());
+    }
+    std::vector<uint8_t> screenAtChange;
+    std::vector<uint8_t> dacAtChange;
+};
+
 TEST(ShowSequence, ChangeOfSceneBlacksOutScreenAndPalette) {
-    ShowHarness show(std::multimap<uint64_t, uint8_t>{
+    SceneChangeSnapshot show(std::multimap<uint64_t, uint8_t>{
         {kSetUp + 3, 0x01}, {kSetUp + 4, 0x81}, {kSetUp + 6, 0x01}});
     // Leave something behind that the change of scene must wipe.
     show.machine->memory().at(0xA0000)[1234] = 7;
     ASSERT_EQ(show.run(), 0);
-    const uint8_t* screen = show.machine->memory().at(0xA0000);
-    EXPECT_TRUE(std::all_of(screen, screen + 320 * 204, [](uint8_t p) { return p == 0; }));
-    const auto& dac = show.machine->vga().dac();
-    EXPECT_TRUE(std::all_of(dac.begin(), dac.end(), [](uint8_t v) { return v == 0; }));
+    ASSERT_EQ(show.screenAtChange.size(), 320u * 204u);
+    EXPECT_TRUE(std::all_of(show.screenAtChange.begin(), show.screenAtChange.end(),
+                            [](uint8_t p) { return p == 0; }));
+    EXPECT_TRUE(std::all_of(show.dacAtChange.begin(), show.dacAtChange.end(),
+                            [](uint8_t v) { return v == 0; }));
 }
 
 TEST(ShowSequence, ShutdownRestoresKeyboardHandlersAndTextMode) {

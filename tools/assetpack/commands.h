@@ -9,6 +9,8 @@ namespace assetpack {
 void packFont(const std::vector<std::string>& arguments);
 void packTextBlockFile(const std::vector<std::string>& arguments);
 void packModule(const std::vector<std::string>& arguments);
+void packReportFile(const std::vector<std::string>& arguments);
+void packPictures(const std::vector<std::string>& arguments);
 void packPalette(const std::vector<std::string>& arguments);
 void packOpeningArt(const std::vector<std::string>& arguments);
 void packCredits(const std::vector<std::string>& arguments);

@@ -110,6 +110,11 @@ IndexedImage readIndexedPng(const std::string& path) {
     image.width = header.width;
     image.height = header.height;
     image.pixels.resize(size_t{header.width} * header.height);
+    png_colorp entries = nullptr;
+    int entryCount = 0;
+    if (png_get_PLTE(reader.png(), reader.info(), &entries, &entryCount) & PNG_INFO_PLTE)
+        for (int i = 0; i < entryCount; ++i)
+            image.palette.push_back({entries[i].red, entries[i].green, entries[i].blue});
     std::vector<png_bytep> rows(header.height);
     for (png_uint_32 y = 0; y < header.height; ++y)
         rows[y] = image.pixels.data() + size_t{y} * header.width;

@@ -26,6 +26,8 @@ constexpr Command Commands[] = {
     {"font", "small|big SHEET.png SYMBOL OUT_STEM", assetpack::packFont},
     {"textblock", "TEXT.txt SYMBOL OUT_STEM", assetpack::packTextBlockFile},
     {"module", "TUNE.xm SYMBOL OUT_STEM", assetpack::packModule},
+    {"report", "REPORT.txt SYMBOL OUT_STEM", assetpack::packReportFile},
+    {"pictures", "FOLDER SYMBOL OUT_STEM", assetpack::packPictures},
     {"palette", "PALETTE.txt SYMBOL OUT_STEM", assetpack::packPalette},
     {"art",
      "title|ground|ground-backdrop|gunner|walker|flyer|shots|explosions|sparkles PICTURE.png "

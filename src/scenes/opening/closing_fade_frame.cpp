@@ -5,7 +5,7 @@ namespace opening {
 
 namespace {
 
-constexpr uint16_t kLastBlockUp = 10000;
+constexpr uint16_t kCreditsAllUp = 10000; // the credits' holdCount once the last block is up
 constexpr uint16_t kFadeStartX = 128;
 constexpr uint16_t kFadeOver = 0xFFFF;
 
@@ -13,7 +13,7 @@ constexpr uint16_t kFadeOver = 0xFFFF;
 
 void OpeningScene::closingFadeFrame() {
     // Waits for the last credits block and for the second walk to reach the left.
-    if (credits.holdCount < kLastBlockUp || walker.x > kFadeStartX) return;
+    if (credits.holdCount < kCreditsAllUp || walker.x > kFadeStartX) return;
     if (closingLevel == kFadeOver) {
         openingEndFlag = 1;
         return;

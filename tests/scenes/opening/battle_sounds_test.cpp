@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <map>
-#include <memory>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,93 +8,58 @@
 #include "music/music.h"
 #include "pc/machine.h"
 #include "scenes/opening/explosions_frame.h"
-#include "scenes/opening/shots_frame.h"
 #include "scenes/opening/sound_effect.h"
-#include "show/program.h"
+#include "show/show_harness.h"
 
 namespace {
 
-struct ShowEvent {
-    uint64_t frame;
-    std::string name;
-    std::map<std::string, int64_t> numbers;
-};
-
-// The whole show, headless, to just past the opening scene: its trace events
-// by frame, a fingerprint of every frame's picture (screen and DAC) and, on
-// demand, its port traffic.
-struct ShowRun : pc::FrameListener, pc::TraceSink {
+// The whole show to just past the opening scene, with a fingerprint of every
+// frame's picture (screen and DAC) and, on demand, its port traffic.
+struct BattleRun : testing_support::ShowHarness {
     static constexpr uint64_t kLastFrame = 3805;
 
-    ShowRun(std::optional<uint16_t> gusBase, bool logPorts) {
-        pc::MachineConfig config;
-        config.gusBase = gusBase;
-        config.frames = this;
-        config.trace = this;
-        machine = std::make_unique<pc::Machine>(config);
-        program = std::make_unique<show::Program>(machine->extender(), machine->ports(),
-                                                  machine->memory());
-        if (logPorts) machine->ports().setLog(&log);
-        machine->run([this] { program->main(); });
+    BattleRun(std::optional<uint16_t> gusBase, bool logPorts)
+        : ShowHarness({}, kLastFrame, gusBase) {
+        if (logPorts) startLog();
+        run();
     }
 
-    void onFrame(const pc::FrameView&) override {
-        if (frame > 0) pictures.push_back(fingerprint());
-        if (frame == kLastFrame) {
-            machine->requestStop();
-            return;
-        }
-        ++frame;
-    }
-
-    void event(const char* name, const pc::TraceField* fields, size_t count) override {
-        ShowEvent e{frame, name, {}};
-        for (size_t i = 0; i < count; ++i)
-            if (!fields[i].text) e.numbers[fields[i].key] = fields[i].number;
-        events.push_back(e);
+    void onFrame(const pc::FrameView& view) override {
+        if (frame > 0 && frame < kLastFrame) pictures.push_back(fingerprint());
+        ShowHarness::onFrame(view);
     }
 
     uint64_t fingerprint() {
         uint64_t h = 1469598103934665603ull;
         auto add = [&h](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
-        const uint8_t* screen = machine->memory().at(0xA0000);
-        for (uint32_t i = 0; i < 320 * 204; ++i)
-            add(screen[i]);
-        for (uint8_t v : machine->vga().dac())
+        for (uint32_t i = 0; i < kWidth * kRows; ++i)
+            add(screen()[i]);
+        for (uint8_t v : dac())
             add(v);
         return h;
     }
 
     std::vector<uint64_t> framesOf(const std::string& name, int64_t instrument = -1) const {
         std::vector<uint64_t> frames;
-        for (const ShowEvent& e : events)
+        for (const testing_support::TracedEvent& e : events)
             if (e.name == name && (instrument < 0 || e.numbers.at("instrument") == instrument))
                 frames.push_back(e.frame);
         return frames;
     }
 
-    uint64_t frame = 0;
-    std::vector<ShowEvent> events;
     std::vector<uint64_t> pictures; // frame n's at [n - 1]
-    std::vector<pc::PortAccess> log;
-    std::unique_ptr<pc::Machine> machine;
-    std::unique_ptr<show::Program> program;
 };
 
 // The port traffic of one sound effect started on its own.
 std::vector<pc::PortAccess> loneEffect(const music::ChannelState& record) {
-    pc::MachineConfig config;
-    config.gusBase = 0x220;
-    pc::Machine machine(config);
-    show::ExtenderServices ext(machine.extender(), machine.ports(), machine.memory());
-    music::Music music(ext);
+    testing_support::ShowRig rig(testing_support::RigConfig{0x220});
+    music::Music music(*rig.ext);
     std::vector<uint8_t> module(std::begin(assets::Tune), std::end(assets::Tune));
     music.musicInit(module.data());
-    std::vector<pc::PortAccess> log;
-    machine.ports().setLog(&log);
+    rig.startLog();
     music.triggerNoteFromMain(record, 1);
-    machine.ports().setLog(nullptr);
-    return log;
+    rig.stopLog();
+    return rig.log;
 }
 
 size_t unbrokenRuns(const std::vector<pc::PortAccess>& log,
@@ -110,8 +74,8 @@ size_t unbrokenRuns(const std::vector<pc::PortAccess>& log,
 constexpr uint64_t kSetUp = 882; // loop frame n is show frame 882 + n
 
 TEST(BattleSounds, WithACardOnVoice1AtTheirFramesUnbrokenAndWithoutTheSamePictures) {
-    const ShowRun card(0x220, true);
-    const ShowRun silent(std::nullopt, false);
+    const BattleRun card(0x220, true);
+    const BattleRun silent(std::nullopt, false);
 
     std::vector<uint64_t> shotFrames;
     for (uint64_t volley : {1081, 1181, 1585, 1617, 1641, 1679, 1687})

@@ -8,7 +8,6 @@
 #include "opening_rig.h"
 #include "scenes/opening/drawing.h"
 #include "scenes/opening/explosions_frame.h"
-#include "started_music.h"
 
 using testing_support::GroundRegion;
 using testing_support::OpeningRig;
@@ -42,7 +41,6 @@ TEST(ExplosionTable, TheChainRepeatsSixPlacesFourTimes32FramesApartInsideTheGunn
 
 TEST(Explosions, TheFirstCoversTheStoppedMachineAndLeavesTheGroundAsItWas) {
     OpeningRig rig;
-    const testing_support::StartedMusic music(rig);
     testing_support::drawBackdrop(rig.screen());
     opening::drawSpriteMirrored(rig.screen(), assets::WalkerImages, 24, 160, 176, 24, 20, 24);
     GroundRegion withMachine;
@@ -101,10 +99,8 @@ TEST(Explosions, TheGunnerAreaIsClearedEveryFrameFromFrame1701) {
 
 TEST(Explosions, EachStartsInFrameDelayPlus1AndSoundsInItsSecondFrameWithACard) {
     OpeningRig withCard(0x220);
-    const testing_support::StartedMusic card(withCard);
-    ASSERT_TRUE(card.cardFound);
+    ASSERT_TRUE(withCard.music->driver().cardPresent());
     OpeningRig without;
-    const testing_support::StartedMusic noCard(without);
     std::vector<std::pair<uint64_t, int64_t>> starts;
     std::vector<uint64_t> sounds;
     for (uint64_t frame = 1; frame <= 1900; ++frame) {

@@ -7,7 +7,6 @@
 #include "ground_region.h"
 #include "opening_rig.h"
 #include "scenes/opening/shots_frame.h"
-#include "started_music.h"
 
 using testing_support::GroundRegion;
 using testing_support::OpeningRig;
@@ -32,7 +31,6 @@ TEST(ShotDrop, RoundsTowardMinusInfinity) {
 
 TEST(Shots, SevenVolleysFlyTheirCoursesAndLeaveNothingBehind) {
     OpeningRig rig;
-    const testing_support::StartedMusic music(rig);
     testing_support::drawBackdrop(rig.screen());
     const GroundRegion empty;
     uint64_t frame = 0;
@@ -121,10 +119,8 @@ TEST(Shots, AClimbingShotRisesAtOnceWhileAFallingOneHolds) {
 
 TEST(Shots, WithACardEachVolleyStartsTheShotSoundTwiceInItsFrameOnly) {
     OpeningRig withCard(0x220);
-    const testing_support::StartedMusic card(withCard);
-    ASSERT_TRUE(card.cardFound);
+    ASSERT_TRUE(withCard.music->driver().cardPresent());
     OpeningRig without;
-    const testing_support::StartedMusic noCard(without);
     testing_support::drawBackdrop(withCard.screen());
     testing_support::drawBackdrop(without.screen());
     std::vector<uint64_t> soundFrames;
