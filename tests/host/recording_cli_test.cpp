@@ -100,12 +100,12 @@ TEST_F(RecordingCliTest, BothContainersHoldEveryFrameAtTheVgaRateWithSoundAsLong
         ASSERT_EQ(r.code, 0) << r.output;
         EXPECT_EQ(r.output.find('\r'), std::string::npos) << "no progress bar off a terminal";
 
-        const std::string video = probe(name, "stream=nb_read_frames,r_frame_rate");
-        EXPECT_EQ(value(video, "nb_read_frames"), kFrames) << video;
+        const std::string probed =
+            probe(name, "stream=nb_read_frames,r_frame_rate:format=duration");
+        EXPECT_EQ(value(probed, "nb_read_frames"), kFrames) << probed;
         if (std::string(name).ends_with(".mp4"))
-            EXPECT_NE(video.find("r_frame_rate=125875/2108"), std::string::npos) << video;
-        const double duration = value(probe(name, "format=duration"), "duration");
-        EXPECT_NEAR(duration, kFrames * kFramePeriod, 0.0015);
+            EXPECT_NE(probed.find("r_frame_rate=125875/2108"), std::string::npos) << probed;
+        EXPECT_NEAR(value(probed, "duration"), kFrames * kFramePeriod, 0.0015) << probed;
 
         DecodedMedia media;
         ASSERT_TRUE(readMedia((dir / name).string(), {}, media));
@@ -132,10 +132,9 @@ TEST_F(RecordingCliTest, TheWholeShowRecordsAsAllItsFramesWithSoundAsLong) {
         if (trace.str().find("\"event\":\"stopped\"") != std::string::npos)
             GTEST_SKIP() << "the show does not end by itself yet";
 
-        const std::string video = probe(name, "stream=nb_read_frames");
-        EXPECT_EQ(value(video, "nb_read_frames"), kShowFrames) << video;
-        const double duration = value(probe(name, "format=duration"), "duration");
-        EXPECT_NEAR(duration, kShowFrames * kFramePeriod, 0.0015);
+        const std::string probed = probe(name, "stream=nb_read_frames:format=duration");
+        EXPECT_EQ(value(probed, "nb_read_frames"), kShowFrames) << probed;
+        EXPECT_NEAR(value(probed, "duration"), kShowFrames * kFramePeriod, 0.0015) << probed;
         DecodedMedia media;
         ASSERT_TRUE(readMedia((dir / name).string(), {}, media));
         const double audio =

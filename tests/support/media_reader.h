@@ -75,8 +75,8 @@ inline void drain(Decoder& d, AVFrame* frame, DecodedMedia& out, bool video,
 
 } // namespace media_detail
 
-// Decodes every frame and sample of path; keeps the video frames whose
-// 0-based numbers are in keep.
+// Decodes every sample of path, and every video frame when keep asks for
+// some (0-based numbers); otherwise the video packets are only counted.
 inline bool readMedia(const std::string& path, const std::set<int64_t>& keep, DecodedMedia& out) {
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
@@ -96,13 +96,17 @@ inline bool readMedia(const std::string& path, const std::set<int64_t>& keep, De
             out.audioSeconds = double(sound->duration) * av_q2d(sound->time_base);
         while (av_read_frame(format, packet) >= 0) {
             media_detail::Decoder& d = packet->stream_index == video.stream ? video : audio;
-            if (packet->stream_index == video.stream || packet->stream_index == audio.stream) {
+            if (packet->stream_index == video.stream && keep.empty()) {
+                ++out.videoFrames;
+            } else if (packet->stream_index == video.stream ||
+                       packet->stream_index == audio.stream) {
                 avcodec_send_packet(d.context, packet);
                 media_detail::drain(d, frame, out, &d == &video, keep);
             }
             av_packet_unref(packet);
         }
         for (media_detail::Decoder* d : {&video, &audio}) {
+            if (d == &video && keep.empty()) continue;
             avcodec_send_packet(d->context, nullptr);
             media_detail::drain(*d, frame, out, d == &video, keep);
         }
