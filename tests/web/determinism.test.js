@@ -2,7 +2,7 @@
 // command line must give the same bytes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { checkedFrames, firstDifference, runNative, runNode, withTempDir } from './support.js';
 
@@ -44,6 +44,7 @@ test('command-line errors and help: same words, same exit code', () => {
     ['--stop-after', '0'],
     ['--screenshot', '12'],
     ['--gus-port', '0x225'],
+    ['--record', 'show.txt'],
     ['--headless', '--stop-after', '1', '--wav', '/nonexistent-dir/show.wav'],
     ['--help'],
   ];
@@ -53,5 +54,14 @@ test('command-line errors and help: same words, same exit code', () => {
       const web = runNode(args, dir);
       assert.deepEqual(web, native, args.join(' '));
     }
+  });
+});
+
+test('the node build refuses a video recording, saying why, and writes nothing', () => {
+  withTempDir('record', (dir) => {
+    const r = runNode(['--headless', '--stop-after', '1', '--record', 'show.mp4'], dir);
+    assert.equal(r.code, 1);
+    assert.match(r.stderr, /show\.mp4: this build records no video/);
+    assert.deepEqual(readdirSync(dir), []);
   });
 });
