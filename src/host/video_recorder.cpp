@@ -1,7 +1,6 @@
 #include "host/video_recorder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <unistd.h>
 
@@ -22,15 +21,6 @@ namespace {
 constexpr int kChannels = 2;
 constexpr int kSampleRate = static_cast<int>(pc::kSampleRate);
 
-bool endsWith(const std::string& text, const char* suffix) {
-    const size_t n = std::strlen(suffix);
-    if (text.size() <= n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != suffix[i])
-            return false;
-    return true;
-}
-
 std::string errorText(int error) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(error, text, sizeof text);
@@ -39,13 +29,9 @@ std::string errorText(int error) {
 
 } // namespace
 
-bool isVideoPath(const std::string& path) {
-    return endsWith(path, ".mp4") || endsWith(path, ".mkv");
-}
-
 VideoRecorder::VideoRecorder(const std::string& path, uint32_t scale, bool replace)
     : path_(path), temporary_(temporaryPathFor(path)), scale_(scale), replace_(replace),
-      lossless_(endsWith(path, ".mkv")) {}
+      lossless_(isLosslessVideoPath(path)) {}
 
 VideoRecorder::~VideoRecorder() {
     const bool unfinished = format_ != nullptr;

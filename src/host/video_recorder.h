@@ -7,6 +7,7 @@
 
 #include "host/frame_rate.h"
 #include "host/upscaler.h"
+#include "host/video_path.h"
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -15,9 +16,6 @@ struct AVPacket;
 struct AVStream;
 
 namespace host {
-
-// True for the file names the recorder can write: *.mp4 and *.mkv.
-bool isVideoPath(const std::string& path);
 
 // Picture and sound of a run in one file, chosen by the extension: .mp4 holds
 // H.264 (yuv420p) and AAC, for sharing; .mkv holds FFV1 and FLAC, lossless.

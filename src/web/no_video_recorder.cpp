@@ -1,28 +1,8 @@
 // The node build has no FFmpeg: it takes the same --record option as the
 // native program, and refuses it when the run is prepared.
-#include <cctype>
-#include <cstring>
-
 #include "host/video_recorder.h"
 
 namespace host {
-
-namespace {
-
-bool endsWith(const std::string& text, const char* suffix) {
-    const size_t n = std::strlen(suffix);
-    if (text.size() <= n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != suffix[i])
-            return false;
-    return true;
-}
-
-} // namespace
-
-bool isVideoPath(const std::string& path) {
-    return endsWith(path, ".mp4") || endsWith(path, ".mkv");
-}
 
 std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, uint32_t, bool,
                                                    std::string& why) {
