@@ -16,6 +16,8 @@ class Front {
     virtual void pace(pc::Time now) = 0;
     // Host key events as set-1 scan-code bytes; false once the user closed the window.
     virtual bool pollKeys(void (*deliver)(void* context, uint8_t byte), void* context) = 0;
+    // True once for each time the user asked for a screenshot since the last call.
+    virtual bool takeScreenshotRequest() { return false; }
 };
 
 } // namespace host

@@ -6,8 +6,11 @@ namespace host {
 
 namespace {
 
-bool isFrontKey(const HostKey& e) {
-    return e.key == SDL_SCANCODE_F11 || (e.key == SDL_SCANCODE_RETURN && e.altHeld);
+KeyAction frontAction(const HostKey& e) {
+    if (e.key == SDL_SCANCODE_F11 || (e.key == SDL_SCANCODE_RETURN && e.altHeld))
+        return KeyAction::ToggleFullscreen;
+    if (e.key == SDL_SCANCODE_F12) return KeyAction::Screenshot;
+    return KeyAction::Passed;
 }
 
 } // namespace
@@ -23,9 +26,9 @@ void KeyRouter::beginPoll(Deliver deliver, void* context) {
 KeyAction KeyRouter::route(const HostKey& e, Deliver deliver, void* context) {
     const size_t index = static_cast<size_t>(e.key);
     if (index >= SDL_NUM_SCANCODES) return KeyAction::Swallowed;
-    if (e.pressed && !e.repeat && isFrontKey(e)) {
+    if (e.pressed && !e.repeat && frontAction(e) != KeyAction::Passed) {
         frontKeyDown_.set(index);
-        return KeyAction::ToggleFullscreen;
+        return frontAction(e);
     }
     if (frontKeyDown_.test(index)) {
         // Its press never reached the keyboard, so neither do its repeats or release.

@@ -16,15 +16,16 @@ struct HostKey {
 enum class KeyAction {
     Passed,           // its bytes went to the keyboard
     HeldBack,         // kept for the next poll; stop polling until then
-    ToggleFullscreen, // the front's own key
-    Swallowed,        // the front's own key, or one a PC keyboard does not have
+    ToggleFullscreen, // the front's own keys
+    Screenshot,
+    Swallowed, // the front's own key, or one a PC keyboard does not have
 };
 
-// Routes host key events for one window: F11 and Alt+Enter stay with the
-// front, everything else goes to the keyboard as set-1 bytes. A key released
-// in the same poll as it was pressed keeps its release for the next poll, so
-// the show, which polls the keyboard's data port once a frame, sees every
-// press even when the host sends press and release at once.
+// Routes host key events for one window: F11 and Alt+Enter (fullscreen) and
+// F12 (screenshot) stay with the front, everything else goes to the keyboard as set-1 bytes. A key
+// released in the same poll as it was pressed keeps its release for the next poll, so the show,
+// which polls the keyboard's data port once a frame, sees every press even when the host sends
+// press and release at once.
 class KeyRouter {
   public:
     using Deliver = void (*)(void* context, uint8_t byte);

@@ -9,12 +9,12 @@
 int main(int argc, char** argv) {
     const host::ParseResult parsed = host::parseOptions(argc, argv);
     if (!parsed.options) {
-        std::fprintf(stderr, "sarvok: %s\n%s", parsed.error.c_str(), host::usageText());
+        std::fprintf(stderr, "sarvok: %s\n%s", parsed.error.c_str(), host::usageLine());
         return 2;
     }
     const host::Options& options = *parsed.options;
     if (options.help) {
-        std::fputs(host::usageText(), stdout);
+        std::fputs(host::helpText(), stdout);
         return 0;
     }
     host::catchStopSignals();

@@ -1,6 +1,7 @@
 #include "host/options.h"
 
 #include "host/output_file.h"
+#include "host/video_recorder.h"
 
 namespace host {
 
@@ -23,7 +24,8 @@ bool parseNumber(const std::string& text, uint64_t max, uint64_t& out) {
         else
             return false;
         const uint64_t base = hex ? 16 : 10;
-        if (v > (max - static_cast<uint64_t>(digit)) / base) return false;
+        if (static_cast<uint64_t>(digit) > max || v > (max - static_cast<uint64_t>(digit)) / base)
+            return false;
         v = v * base + static_cast<uint64_t>(digit);
     }
     out = v;
@@ -56,10 +58,44 @@ bool parseKeyByte(const std::string& text, uint8_t& byte) {
 
 } // namespace
 
-const char* usageText() {
-    return "usage: sarvok [--headless] [--screenshot N:FILE.png]... [--key N:BYTE]...\n"
-           "              [--stop-after N] [--trace FILE] [--wav FILE] [--no-sound]\n"
-           "              [--gus-port 0x200..0x280]\n";
+const char* usageLine() {
+    return "usage: sarvok [OPTION]...   (sarvok --help lists every option)\n";
+}
+
+const char* helpText() {
+    return "usage: sarvok [OPTION]...\n"
+           "Plays the show in a window with sound; without a display it records the show\n"
+           "to sarvok.mp4 instead (or the next free name).\n"
+           "\n"
+           "  --headless              no window and no pacing: run as fast as the machine can\n"
+           "                            sarvok --headless --wav show.wav\n"
+           "  --record FILE           picture and sound to FILE: .mp4 (H.264 + AAC) to share,\n"
+           "                          .mkv (FFV1 + FLAC) lossless; works with a window too\n"
+           "                            sarvok --headless --record show.mp4\n"
+           "  --record-scale K        enlarge each pixel to K x K in the recording, 1..8\n"
+           "                          (default 4: 1280 x 816)\n"
+           "                            sarvok --headless --record show.mkv --record-scale 2\n"
+           "  --screenshot N:FILE     frame N as an indexed PNG (320 x 204); may repeat\n"
+           "                            sarvok --headless --screenshot 900:title.png\n"
+           "  --wav FILE              the sound card's output, 44,100 Hz stereo 16-bit\n"
+           "                            sarvok --headless --wav show.wav\n"
+           "  --stop-after N          end the show after frame N, through its shutdown\n"
+           "                            sarvok --headless --record intro.mp4 --stop-after 600\n"
+           "  --key N:BYTE            a set-1 scan-code byte (0..0xFF, esc, esc-release) at\n"
+           "                          the start of frame N; may repeat\n"
+           "                            sarvok --headless --key 100:esc --key 101:esc-release\n"
+           "  --trace FILE            the show's events, one JSON object per line\n"
+           "                            sarvok --headless --trace show.jsonl\n"
+           "  --no-sound              run without the sound card (the show says so)\n"
+           "                            sarvok --no-sound\n"
+           "  --gus-port P            the card's base port, 0x200 .. 0x280 (default 0x220)\n"
+           "                            sarvok --gus-port 0x240\n"
+           "  -h, --help              this text\n"
+           "\n"
+           "Keys in the window: Esc ends the current scene, F11 or Alt+Enter toggles\n"
+           "fullscreen, F12 saves the current frame as a PNG. Ctrl-C ends the show and\n"
+           "finishes the files being written.\n"
+           "Exit codes: 0 when the show ends, 2 for a bad command line, 1 for a failure.\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
@@ -103,6 +139,15 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         } else if (arg == "--wav") {
             if (!needValue(value) || value.empty()) return bad("--wav expects FILE");
             o.wavPath = value;
+        } else if (arg == "--record") {
+            if (!needValue(value) || !isVideoPath(value))
+                return bad("--record expects FILE.mp4 or FILE.mkv");
+            o.recordPath = value;
+        } else if (arg == "--record-scale") {
+            uint64_t k = 0;
+            if (!needValue(value) || !parseNumber(value, 8, k) || k == 0)
+                return bad("--record-scale expects a whole number K from 1 to 8");
+            o.recordScale = static_cast<uint32_t>(k);
         } else if (arg == "--gus-port") {
             uint64_t port = 0;
             if (!needValue(value) || !parseNumber(value, 0xFFFF, port) || port < 0x200 ||
@@ -118,6 +163,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         outputs.push_back(s.path);
     if (!o.tracePath.empty()) outputs.push_back(o.tracePath);
     if (!o.wavPath.empty()) outputs.push_back(o.wavPath);
+    if (!o.recordPath.empty()) outputs.push_back(o.recordPath);
     const std::string twice = sameFileTwice(outputs);
     if (!twice.empty()) return bad(twice + " is named by two outputs; give each its own file");
     return ParseResult{o, ""};

@@ -23,6 +23,10 @@ struct Options {
     std::optional<uint64_t> stopAfter;
     std::string tracePath;
     std::string wavPath;
+    std::string recordPath;
+    uint32_t recordScale = 4;
+    // A recording made because no window could open: it never replaces a file.
+    bool recordInsteadOfWindow = false;
     bool noSound = false;
     uint16_t gusPort = 0x220;
     bool help = false;
@@ -34,6 +38,7 @@ struct ParseResult {
 };
 
 ParseResult parseOptions(int argc, const char* const* argv);
-const char* usageText();
+const char* usageLine();
+const char* helpText(); // every option, each with an example
 
 } // namespace host

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -207,6 +208,45 @@ std::string sameFileTwice(const std::vector<std::string>& paths) {
         if (!seen.insert(key).second) return path;
     }
     return "";
+}
+
+std::string temporaryPathFor(const std::string& path) {
+    return path + ".part" + std::to_string(getpid());
+}
+
+bool commitFile(const std::string& temporary, const std::string& path, std::string& why) {
+    if (std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    why = path + ": " + std::strerror(errno);
+    std::remove(temporary.c_str());
+    return false;
+}
+
+bool commitNewFile(const std::string& temporary, const std::string& path, bool& taken,
+                   std::string& why) {
+    // A hard link, unlike rename, refuses to replace what is there.
+    taken = false;
+    if (link(temporary.c_str(), path.c_str()) == 0) {
+        std::remove(temporary.c_str());
+        return true;
+    }
+    if (errno == EPERM || errno == EOPNOTSUPP) { // a file system without hard links
+        if (access(path.c_str(), F_OK) != 0) return commitFile(temporary, path, why);
+        errno = EEXIST;
+    }
+    if (errno == EEXIST) {
+        taken = true;
+        return false;
+    }
+    why = path + ": " + std::strerror(errno);
+    std::remove(temporary.c_str());
+    return false;
+}
+
+std::string nextFreeName(const std::string& stem, const std::string& extension) {
+    std::string name = stem + extension;
+    for (unsigned n = 1; access(name.c_str(), F_OK) == 0; ++n)
+        name = stem + "-" + std::to_string(n) + extension;
+    return name;
 }
 
 } // namespace host

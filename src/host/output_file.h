@@ -67,4 +67,17 @@ class OutputFile {
 // output; links and "." are looked through.
 std::string sameFileTwice(const std::vector<std::string>& paths);
 
+// A file written by a library under its own temporary name (a recording):
+// path plus ".part" and the process id.
+std::string temporaryPathFor(const std::string& path);
+// Renames temporary to path, never replacing a file: when one of that name
+// exists, taken is set and the temporary file stays as it is.
+bool commitNewFile(const std::string& temporary, const std::string& path, bool& taken,
+                   std::string& why);
+// Renames temporary over path; the temporary file is removed on failure.
+bool commitFile(const std::string& temporary, const std::string& path, std::string& why);
+
+// stem + extension, or the first of stem-1, stem-2 ... + extension that does not exist yet.
+std::string nextFreeName(const std::string& stem, const std::string& extension);
+
 } // namespace host

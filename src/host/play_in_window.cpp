@@ -5,7 +5,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "host/output_file.h"
 #include "host/run_show.h"
 #include "host/sdl_audio_out.h"
 #include "host/window_front.h"
@@ -22,10 +24,16 @@ bool drawsNowhereUnasked(const char* driver) {
     return !asked || !std::strstr(asked, driver);
 }
 
-void cannotOpenWindow(const char* why) {
-    std::fprintf(stderr,
-                 "sarvok: cannot open a window (SDL: %s); use --headless to render without one\n",
-                 why);
+// Without a display the show is recorded instead, to a file that replaces nothing.
+int recordInstead(Options options, const char* why) {
+    options.headless = true;
+    if (options.recordPath.empty()) {
+        options.recordPath = nextFreeName("sarvok", ".mp4");
+        options.recordInsteadOfWindow = true;
+    }
+    std::fprintf(stderr, "sarvok: cannot open a window (%s); recording the show to %s instead\n",
+                 why, options.recordPath.c_str());
+    return runShow(options, nullptr, nullptr);
 }
 
 struct SdlSession {
@@ -40,15 +48,19 @@ struct SdlSession {
 int playInWindow(Options options) {
     // Stop signals are ours: they end the show through its shutdown.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Asked nowhere to show, SDL would still probe every driver, and some say so on the console.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
+        return recordInstead(std::move(options),
+                             "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     const SdlSession session;
     // Video on its own: a combined start-up fails as a whole when only sound is missing.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        cannotOpenWindow(SDL_GetError());
-        return 1;
+        const std::string why = std::string("SDL: ") + SDL_GetError();
+        return recordInstead(std::move(options), why.c_str());
     }
     if (drawsNowhereUnasked(SDL_GetCurrentVideoDriver())) {
-        cannotOpenWindow("no display found");
-        return 1;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return recordInstead(std::move(options), "no display found");
     }
     std::unique_ptr<SdlAudioOut> audio;
     if (!options.noSound) {

@@ -1,56 +1,19 @@
 #include "host/png_writer.h"
 
-#include <csetjmp>
-#include <png.h>
+#include <vector>
 
+#include "host/indexed_png.h"
 #include "runner/colour.h"
 
 namespace host {
 
-namespace {
-
-extern "C" void writeToFile(png_structp png, png_bytep data, size_t size) {
-    auto* file = static_cast<OutputFile*>(png_get_io_ptr(png));
-    if (!file->write(data, size)) png_error(png, "write failed");
-}
-
-extern "C" void flushNothing(png_structp) {}
-
-// No objects with destructors in here: libpng reports errors by longjmp.
-bool writePng(OutputFile& file, const uint8_t* pixels, uint32_t width, uint32_t height,
-              const png_color* palette) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
-    }
-    png_set_write_fn(png, &file, writeToFile, flushNothing);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette, 256);
-    png_write_info(png, info);
-    for (uint32_t row = 0; row < height; ++row)
-        png_write_row(png, const_cast<png_bytep>(pixels + size_t(row) * width));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-} // namespace
-
 bool writeIndexedPng(OutputFile& file, const pc::FrameView& frame) {
-    png_color palette[256];
-    for (int i = 0; i < 256; ++i) {
-        const uint8_t* c = frame.dac768 + 3 * i;
-        palette[i] = {runner::dacTo8Bit(c[0]), runner::dacTo8Bit(c[1]), runner::dacTo8Bit(c[2])};
-    }
-    if (!writePng(file, frame.pixels, frame.width, frame.rows, palette)) {
-        file.fail("writing the PNG failed");
-        return false;
-    }
-    return true;
+    uint8_t palette[768];
+    for (int i = 0; i < 768; ++i)
+        palette[i] = runner::dacTo8Bit(frame.dac768[i]);
+    const std::vector<uint8_t> png =
+        encodeIndexedPng(frame.pixels, frame.width, frame.rows, palette);
+    return file.write(png.data(), png.size());
 }
 
 bool writeIndexedPng(const std::string& path, const pc::FrameView& frame, std::string& why) {

@@ -1,6 +1,7 @@
 #include "host/run_show.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "host/show_runner.h"
@@ -16,6 +17,9 @@ int runShow(const Options& options, Front* front, pc::AudioSink* liveAudio) {
     }
     const int code = runner.run(why);
     if (code != 0 && !why.empty()) std::fprintf(stderr, "sarvok: %s\n", why.c_str());
+    if (code == 0 && options.recordInsteadOfWindow)
+        std::fprintf(stderr, "sarvok: the show is recorded in %s\n",
+                     std::filesystem::absolute(runner.recordedPath()).c_str());
     return code;
 }
 

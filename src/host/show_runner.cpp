@@ -1,7 +1,9 @@
 #include "host/show_runner.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "host/png_writer.h"
 #include "host/stop_signal.h"
@@ -11,6 +13,9 @@
 namespace host {
 
 namespace {
+
+// 882 + 2,917 + 11,942 frames: start-up, the opening and the report, when no key ends them.
+constexpr uint64_t kWholeShowFrames = 15741;
 
 runner::RunConfig runConfig(const Options& options) {
     runner::RunConfig config;
@@ -36,7 +41,12 @@ bool ShowRunner::prepare(std::string& why) {
     if (traceOpen_ && !trace_.prepare(options_.tracePath, why)) return false;
     wavOpen_ = !options_.wavPath.empty();
     if (wavOpen_ && !wav_.prepare(options_.wavPath, why)) return false;
-    reserveTemporaryFiles(screenshots_.size() + 2);
+    reserveTemporaryFiles(screenshots_.size() + 3); // a recording's too
+    if (!options_.recordPath.empty()) {
+        recorder_ = VideoRecorder::open(options_.recordPath, options_.recordScale,
+                                        !options_.recordInsteadOfWindow, why);
+        if (!recorder_) return false;
+    }
     // Opened only once every place checked out, so that a refusal touches nothing.
     if (traceOpen_ && !trace_.open()) {
         why = trace_.file().failure();
@@ -49,6 +59,10 @@ bool ShowRunner::prepare(std::string& why) {
     // The show's console text must not run into an output on standard output.
     for (OutputFile* file : outputs())
         if (file->path() == "-") console_ = stderr;
+    const bool writesFiles = !screenshots_.empty() || traceOpen_ || wavOpen_ || recorder_;
+    if (options_.headless && writesFiles)
+        progress_ = std::make_unique<ProgressBar>(
+            ProgressBar::onTerminal(options_.stopAfter.value_or(kWholeShowFrames)));
     return true;
 }
 
@@ -63,6 +77,7 @@ std::vector<OutputFile*> ShowRunner::outputs() {
 
 int ShowRunner::run(std::string& why) {
     const int code = core_.run();
+    if (progress_) progress_->finish(core_.frame(), rate_);
     if (consoleNeedsNewline_) console("\n", 1);
     if (!stopSignalled() && failure_.empty()) {
         for (const ScreenshotRequest& s : options_.screenshots)
@@ -83,6 +98,15 @@ int ShowRunner::run(std::string& why) {
 // The process's exit code: 1 when an output failed, 128 + the signal's
 // number when one stopped the show, else the show's own.
 int ShowRunner::finishOutputs(int showCode) {
+    if (recorder_) {
+        std::string closing;
+        if (!failure_.empty())
+            recorder_.reset(); // its temporary file goes with it
+        else if (recorder_->finish(closing))
+            recordedPath_ = recorder_->path();
+        else
+            noteFailure(closing);
+    }
     if (wavOpen_ && !wav_.complete()) noteFailure(wav_.file().failure());
     const auto exitCode = [&] {
         if (!failure_.empty()) return 1;
@@ -109,7 +133,10 @@ void ShowRunner::noteFailure(const std::string& why) {
 }
 
 void ShowRunner::frame(uint64_t number, const pc::FrameView& view) {
+    lastView_ = view;
+    lastFrame_ = number;
     if (front_) front_->present(view);
+    if (recorder_) record(view);
     for (size_t i = 0; i < screenshots_.size(); ++i) {
         if (options_.screenshots[i].frame != number) continue;
         OutputFile& file = *screenshots_[i];
@@ -118,11 +145,47 @@ void ShowRunner::frame(uint64_t number, const pc::FrameView& view) {
     }
 }
 
+void ShowRunner::record(const pc::FrameView& view) {
+    std::string why;
+    if (!recorder_->started() &&
+        !recorder_->start(view.width, view.rows, rate_, firstSample_, why)) {
+        noteFailure(why);
+        recorder_.reset();
+        core_.requestStop();
+        return;
+    }
+    recorder_->addFrame(view);
+}
+
 bool ShowRunner::betweenFrames(pc::Time now) {
-    if (stopSignalled() || !failure_.empty()) return false;
+    if (!started_) {
+        // Frame 1 starts here: the recording's time zero.
+        started_ = true;
+        firstSample_ = (now + pc::kUnitsPerSample - 1) / pc::kUnitsPerSample;
+        rate_ = frameRateOf(core_.machine().vga().timing());
+    }
+    if (progress_) progress_->update(core_.frame(), rate_);
+    if (stopSignalled() || !failure_.empty() || (recorder_ && recorder_->failed())) return false;
     if (!front_) return true;
     front_->pace(now);
-    return front_->pollKeys(&deliverKey, this);
+    const bool open = front_->pollKeys(&deliverKey, this);
+    if (front_->takeScreenshotRequest()) saveScreenshot();
+    return open;
+}
+
+void ShowRunner::saveScreenshot() {
+    if (lastFrame_ == 0) return; // nothing shown yet
+    char stem[48];
+    std::snprintf(stem, sizeof stem, "sarvok-frame-%05llu",
+                  static_cast<unsigned long long>(lastFrame_));
+    const std::string path = nextFreeName(stem, ".png");
+    std::string why;
+    if (writeIndexedPng(path, lastView_, why))
+        std::fprintf(stderr, "sarvok: frame %llu saved to %s\n",
+                     static_cast<unsigned long long>(lastFrame_),
+                     std::filesystem::absolute(path).c_str());
+    else
+        std::fprintf(stderr, "sarvok: no screenshot: %s\n", why.c_str());
 }
 
 void ShowRunner::deliverKey(void* self, uint8_t byte) {
@@ -143,6 +206,7 @@ void ShowRunner::audio(const int16_t* frames, size_t frameCount) {
         wav_.writeAudio(frames, frameCount);
         if (wav_.file().failed()) noteFailure(wav_.file().failure());
     }
+    if (recorder_) recorder_->addAudio(frames, frameCount);
     if (liveAudio_) liveAudio_->writeAudio(frames, frameCount);
 }
 

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "host/frame_rate.h"
 #include "host/front.h"
 #include "host/options.h"
 #include "host/output_file.h"
+#include "host/progress_bar.h"
 #include "host/trace_writer.h"
+#include "host/video_recorder.h"
 #include "host/wav_writer.h"
 #include "runner/core_runner.h"
 
@@ -30,6 +33,8 @@ class ShowRunner : private runner::Outputs {
     int run(std::string& why);
 
     bool cardPresent() const { return core_.cardPresent(); }
+    // Where the recording went, once run() has finished it.
+    const std::string& recordedPath() const { return recordedPath_; }
 
   private:
     void frame(uint64_t number, const pc::FrameView& view) override;
@@ -39,6 +44,8 @@ class ShowRunner : private runner::Outputs {
                size_t count) override;
     bool betweenFrames(pc::Time now) override;
     static void deliverKey(void* self, uint8_t byte);
+    void record(const pc::FrameView& view);
+    void saveScreenshot();
 
     int finishOutputs(int code);
     void noteFailure(const std::string& why);
@@ -56,6 +63,14 @@ class ShowRunner : private runner::Outputs {
     bool consoleNeedsNewline_ = false;
     uint64_t exitFrame_ = 0;
     std::string failure_;
+    std::unique_ptr<VideoRecorder> recorder_;
+    std::string recordedPath_;
+    bool started_ = false;     // frame 1 has begun
+    uint64_t firstSample_ = 0; // the first sound sample of frame 1
+    FrameRate rate_{};
+    std::unique_ptr<ProgressBar> progress_;
+    pc::FrameView lastView_{}; // valid until the show runs on
+    uint64_t lastFrame_ = 0;
     runner::CoreRunner core_;
 };
 

@@ -88,6 +88,7 @@ bool WindowFront::pollKeys(void (*deliver)(void* context, uint8_t byte), void* c
                               event.key.repeat != 0, (event.key.keysym.mod & KMOD_ALT) != 0};
             const KeyAction action = keys_.route(key, deliver, context);
             if (action == KeyAction::ToggleFullscreen) toggleFullscreen();
+            if (action == KeyAction::Screenshot) screenshotRequested_ = true;
             if (action == KeyAction::HeldBack) break;
         }
     }

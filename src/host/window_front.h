@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "host/clock_pacer.h"
@@ -24,6 +25,7 @@ class WindowFront final : public Front {
     void present(const pc::FrameView& frame) override;
     void pace(pc::Time now) override;
     bool pollKeys(void (*deliver)(void* context, uint8_t byte), void* context) override;
+    bool takeScreenshotRequest() override { return std::exchange(screenshotRequested_, false); }
 
   private:
     void open(uint32_t width, uint32_t rows);
@@ -38,6 +40,7 @@ class WindowFront final : public Front {
     std::vector<uint32_t> argb_;
     uint32_t width_ = 0;
     bool closed_ = false;
+    bool screenshotRequested_ = false;
 };
 
 } // namespace host

@@ -136,23 +136,23 @@ TEST_P(BadCommandTest, ExitsTwoNamingTheOption) {
     EXPECT_NE(r.output.find("usage:"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadCommandTest,
-                         ::testing::Values(BadCommand{"--frobnicate", "--frobnicate"},
-                                           BadCommand{"--screenshot 12",
-                                                      "--screenshot expects N:FILE.png"},
-                                           BadCommand{"--screenshot 0:a.png", "--screenshot"},
-                                           BadCommand{"--key 5:0x100", "--key expects N:BYTE"},
-                                           BadCommand{"--key x:esc", "--key"},
-                                           BadCommand{"--stop-after", "--stop-after"},
-                                           BadCommand{"--stop-after ' 5'", "--stop-after"},
-                                           BadCommand{"--stop-after +5", "--stop-after"},
-                                           BadCommand{"--stop-after 0x", "--stop-after"},
-                                           BadCommand{"--stop-after 5x", "--stop-after"},
-                                           BadCommand{"--stop-after 0b11", "--stop-after"},
-                                           BadCommand{"--stop-after 4294967296", "--stop-after"},
-                                           BadCommand{"--key 5:0o17", "--key"},
-                                           BadCommand{"--gus-port 0x290", "--gus-port"},
-                                           BadCommand{"--gus-port 0x215", "--gus-port"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandTest,
+    ::testing::Values(
+        BadCommand{"--frobnicate", "--frobnicate"},
+        BadCommand{"--screenshot 12", "--screenshot expects N:FILE.png"},
+        BadCommand{"--screenshot 0:a.png", "--screenshot"},
+        BadCommand{"--key 5:0x100", "--key expects N:BYTE"}, BadCommand{"--key x:esc", "--key"},
+        BadCommand{"--stop-after", "--stop-after"}, BadCommand{"--stop-after ' 5'", "--stop-after"},
+        BadCommand{"--stop-after +5", "--stop-after"},
+        BadCommand{"--stop-after 0x", "--stop-after"},
+        BadCommand{"--stop-after 5x", "--stop-after"},
+        BadCommand{"--stop-after 0b11", "--stop-after"},
+        BadCommand{"--stop-after 4294967296", "--stop-after"}, BadCommand{"--key 5:0o17", "--key"},
+        BadCommand{"--gus-port 0x290", "--gus-port"}, BadCommand{"--gus-port 0x215", "--gus-port"},
+        BadCommand{"--record show.avi", "--record expects FILE.mp4 or FILE.mkv"},
+        BadCommand{"--record", "--record"}, BadCommand{"--record-scale 0", "--record-scale"},
+        BadCommand{"--record-scale 9", "--record-scale"}));
 
 TEST_F(CliTest, UnwritableOutputIsReportedBeforeTheShow) {
     const CommandResult r =

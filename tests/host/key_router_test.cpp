@@ -85,6 +85,15 @@ TEST_F(KeyRouterTest, FullscreenKeysStayWithTheFrontWithTheirRepeatsAndReleases)
     EXPECT_EQ(take(), (std::vector<uint8_t>{0x1C})) << "Enter without Alt is the show's";
 }
 
+TEST_F(KeyRouterTest, TheScreenshotKeyStaysWithTheFrontOncePerPress) {
+    beginPoll();
+    EXPECT_EQ(route(press(SDL_SCANCODE_F12)), KeyAction::Screenshot);
+    EXPECT_EQ(route(repeat(SDL_SCANCODE_F12)), KeyAction::Swallowed);
+    EXPECT_EQ(route(release(SDL_SCANCODE_F12)), KeyAction::Swallowed);
+    EXPECT_EQ(route(press(SDL_SCANCODE_F12)), KeyAction::Screenshot);
+    EXPECT_TRUE(take().empty()) << "the keyboard never sees F12";
+}
+
 TEST_F(KeyRouterTest, EnterAlreadyHeldWhenAltComesStaysTheShows) {
     beginPoll();
     route(press(SDL_SCANCODE_RETURN));

@@ -2,7 +2,8 @@
 # Plays the show in a real window on a virtual X display. The window has to
 # show the show's own pixels: a screenshot, scaled back down, must equal a
 # headless render of a frame from about the time it was taken, at 3x and again
-# letterboxed after a resize. Two ESCs must then end the show with code 0.
+# letterboxed after a resize. F12 must save the frame as an indexed PNG and
+# say where. Two ESCs must then end the show with code 0.
 # Exit code 77 (skip) only when the X tools are not installed.
 set -euo pipefail
 
@@ -63,6 +64,16 @@ xdotool windowsize --sync "$window" 1000 700
 sleep 0.5
 boxed_start=$(now)
 import -window "$window" letterboxed.png
+xdotool windowfocus --sync "$window" key F12
+for _ in $(seq 50); do
+    ls sarvok-frame-*.png >/dev/null 2>&1 && break
+    sleep 0.1
+done
+f12_png=$(ls sarvok-frame-*.png 2>/dev/null | head -n1)
+[ -n "$f12_png" ] || fail "F12 saved no sarvok-frame-N.png within 5 s"
+grep -q "saved to $work/$f12_png" err.txt || fail "F12 did not say where $f12_png went"
+[ "$(identify -format '%wx%h %[png:IHDR.color-type-orig]' "$f12_png")" = "320x204 3" ] ||
+    fail "$f12_png is not a 320x204 indexed picture: $(identify "$f12_png")"
 xdotool windowfocus --sync "$window" key Escape
 esc_sent=$(now)
 sleep 0.5

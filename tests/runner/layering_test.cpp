@@ -23,6 +23,8 @@ const Rule kRules[] = {
     {"src/runner", "<cstdio>", "the core runner uses nothing of the operating system"},
     {"src/runner", "<stdio.h>", "the core runner uses nothing of the operating system"},
     {"src/runner", "<iostream>", "the core runner uses nothing of the operating system"},
+    {"src/web", "\"display/", "fronts see frames through the VGA's view"},
+    {"src/web", "<SDL", "the page's canvas and sound glue is its own"},
 };
 
 TEST(Layering, NoFolderReachesPastItsSeam) {

@@ -82,16 +82,21 @@ TEST(StopFromASignal, TermAndIntEndThroughTheShutdownWithTheShellsExitCode) {
         const std::string script = dir + "/sarvok-signal-" + signal + ".sh";
         const std::string wav = dir + "/sarvok-signal-" + signal + ".wav";
         // The whole show runs headless in well under a second without a card;
-        // with one and its sound written it takes about three times the wait
-        // below. The watchdog ends it the hard way if the signal does not.
+        // with one and its sound written it takes longer, time enough for a
+        // signal sent as soon as the trace's temporary file exists (the
+        // program has started by then). The watchdog ends it the hard way if
+        // the signal does not.
         std::FILE* f = std::fopen(script.c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fprintf(f,
                      "'%s' --headless --wav '%s' --trace '%s' & pid=$!\n"
                      "(sleep 20; kill -9 $pid) >/dev/null 2>&1 & watchdog=$!\n"
-                     "sleep 0.3; kill -%s $pid; wait $pid; echo code=$?\n"
+                     "for i in $(seq 200); do set -- '%s'/.sarvok-signal-%s.jsonl.*;"
+                     " [ -e \"$1\" ] && break; sleep 0.05; done\n"
+                     "kill -%s $pid; wait $pid; echo code=$?\n"
                      "kill $watchdog 2>/dev/null; tail -n 2 '%s'\n",
-                     SARVOK_BINARY, wav.c_str(), trace.c_str(), signal, trace.c_str());
+                     SARVOK_BINARY, wav.c_str(), trace.c_str(), dir.c_str(), signal, signal,
+                     trace.c_str());
         std::fclose(f);
         const testing_support::CommandResult r = testing_support::runIn(dir, "sh", script);
         EXPECT_NE(r.output.find(code), std::string::npos) << signal << ": " << r.output;

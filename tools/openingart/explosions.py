@@ -34,7 +34,7 @@ def image(f, rng):
     out = np.zeros((H, W), np.uint8)
     inside = d < 1.0
     level = np.clip((1 - d) * heat + 0.3 * (mottle - 0.5) * heat, 0, 1)
-    # Smoke takes the cloud's cooler outer and upper parts first.
+    # Smoke takes the cloud's cooler outer and upper edges first.
     cool = (d > 1 - smoke_share) | ((yy < cy - 2) & (billow > 1 - smoke_share))
     smoky = inside & cool & (smoke_share > 0)
     fire = inside & ~smoky

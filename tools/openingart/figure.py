@@ -1,4 +1,4 @@
-"""Builds small sprites from parts: each part is a polygon (or a list of
+"""Builds small sprites from pieces: each piece is a polygon (or a list of
 them) of one material, drawn back to front; each is shaded as a rounded
 volume under the scene's light, casts a thin shadow on what lies behind it,
 and the sprite's silhouette gets a dark edge on its shadow side."""

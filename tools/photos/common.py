@@ -12,9 +12,10 @@ from mathutils import Vector, noise
 
 
 def reset():
-    global _rock_meshes
+    global _rock_meshes, _slab_meshes
     bpy.ops.wm.read_factory_settings(use_empty=True)
     _rock_meshes = []
+    _slab_meshes = []
     return bpy.context.scene
 
 
@@ -265,9 +266,10 @@ def _noise(nodes, links, coordinates, scale, detail=8.0, roughness=0.6):
 
 
 def ground_material(name, light, dark, pebble=(0.18, 0.14, 0.12), patch_scale=0.08,
-                    bump=0.35):
+                    bump=0.35, bare=(0.88, 1.02)):
     """Dust and gravel: large light/dark patches, fine grain and pebbles in the
-    bump, scattered darker stones in the colour."""
+    bump, scattered darker stones in the colour; rock shows through where the
+    ground is steeper than `bare` (upward normal plus noise, rock to dust)."""
     material, nodes, links, bsdf = _principled(name)
     coordinates = nodes.new("ShaderNodeTexCoord").outputs["Object"]
     patches = _noise(nodes, links, coordinates, patch_scale, 6.0, 0.55)
@@ -302,7 +304,7 @@ def ground_material(name, light, dark, pebble=(0.18, 0.14, 0.12), patch_scale=0.
     links.new(ragged.outputs["Fac"], edge.inputs[0])
     edge.inputs[1].default_value = 0.3
     links.new(separate.outputs["Z"], edge.inputs[2])
-    slope = _ramp(nodes, [(0.88, (1, 1, 1)), (1.02, (0, 0, 0))])
+    slope = _ramp(nodes, [(bare[0], (1, 1, 1)), (bare[1], (0, 0, 0))])
     links.new(edge.outputs["Value"], slope.inputs["Fac"])
     strata = nodes.new("ShaderNodeTexWave")
     strata.bands_direction = "Z"
@@ -345,8 +347,9 @@ def ground_material(name, light, dark, pebble=(0.18, 0.14, 0.12), patch_scale=0.
 
 
 def rock_material(name, base=(0.07, 0.06, 0.055), light=(0.16, 0.13, 0.11),
-                  dust=(0.45, 0.30, 0.18)):
-    """Basalt with strata and pits; dust settles on the upward faces."""
+                  dust=(0.45, 0.30, 0.18), dusty=0.82):
+    """Basalt with strata and pits; dust settles on the upward faces (more of
+    them the lower `dusty`)."""
     material, nodes, links, bsdf = _principled(name)
     coordinates = nodes.new("ShaderNodeTexCoord").outputs["Object"]
     variation = _noise(nodes, links, coordinates, 2.5, 8.0, 0.65)
@@ -362,8 +365,8 @@ def rock_material(name, base=(0.07, 0.06, 0.055), light=(0.16, 0.13, 0.11),
     dust_amount.inputs[1].default_value = 0.5
     links.new(separate.outputs["Z"], dust_amount.inputs[2])
     dust_mask = _ramp(nodes, [(0.95, (0, 0, 0)), (1.15 / 1.5, (1, 1, 1))])
-    dust_mask.color_ramp.elements[0].position = 0.82
-    dust_mask.color_ramp.elements[1].position = 1.0
+    dust_mask.color_ramp.elements[0].position = dusty
+    dust_mask.color_ramp.elements[1].position = dusty + 0.18
     links.new(dust_amount.outputs["Value"], dust_mask.inputs["Fac"])
     mix = nodes.new("ShaderNodeMixRGB")
     links.new(dust_mask.outputs["Color"], mix.inputs["Fac"])
@@ -501,6 +504,62 @@ def rock(location, size, material, height, rng, squash=0.65, sink=0.3):
     obj.rotation_euler = (rng.uniform(-0.2, 0.2), rng.uniform(-0.2, 0.2), rng.uniform(0, 6.28))
     low = min(height(x + dx, y + dy) for dx in (-sx, 0, sx) for dy in (-sy, 0, sy))
     obj.location = (x, y, low + sz * (1.0 - 2.0 * sink))
+    return obj
+
+
+_slab_meshes = []
+
+
+def _slab_mesh(seed):
+    """A fractured block of basalt: a faceted lump cut by many planes, flat
+    shaded so its broken faces catch the sun one by one."""
+    bpy.ops.mesh.primitive_ico_sphere_add(subdivisions=3, radius=1.0)
+    obj = bpy.context.active_object
+    mesh = obj.data
+    rng = random.Random(100 + seed)
+    offset = Vector((rng.uniform(0, 100), rng.uniform(0, 100), rng.uniform(0, 100)))
+    # Joints of the lava: two near-vertical sets and the bedding, then random breaks.
+    cuts = [(Vector((math.cos(a), math.sin(a), rng.uniform(-0.15, 0.15))).normalized(),
+             rng.uniform(0.45, 0.8)) for a in (0.0, math.pi, math.pi / 2, -math.pi / 2)]
+    cuts += [(Vector((0, 0, 1)), rng.uniform(0.35, 0.6)), (Vector((0, 0, -1)), 0.5)]
+    cuts += [(Vector((rng.uniform(-1, 1), rng.uniform(-1, 1), rng.uniform(-0.3, 1))).normalized(),
+              rng.uniform(0.4, 0.75)) for _ in range(5)]
+    for vertex in mesh.vertices:
+        p = vertex.co.copy()
+        p *= 1.0 + 0.08 * noise.noise(p * 2.5 + offset)
+        for normal, distance in cuts:
+            d = p.dot(normal)
+            if d > distance:
+                p -= normal * (d - distance)
+        vertex.co = p
+    for polygon in mesh.polygons:
+        polygon.use_smooth = False
+    bpy.context.scene.collection.objects.unlink(obj)
+    return mesh
+
+
+def slab(location, size, heading, dip, material, height, rng, sink=0.35):
+    """One block of a rock outcrop: longer along `heading` (degrees), tipped
+    by `dip` (degrees) across it, sunk into the ground."""
+    global _slab_meshes
+    if not _slab_meshes:
+        _slab_meshes = [_slab_mesh(seed) for seed in range(8)]
+    mesh = _slab_meshes[rng.randrange(len(_slab_meshes))]
+    if material.name not in [m.name for m in mesh.materials]:
+        mesh.materials.clear()
+        mesh.materials.append(material)
+    obj = bpy.data.objects.new("Slab", mesh)
+    bpy.context.scene.collection.objects.link(obj)
+    x, y = location
+    sx, sy, sz = size * rng.uniform(0.35, 0.6), size * rng.uniform(0.9, 1.5), size * rng.uniform(0.5, 0.9)
+    obj.scale = (sx, sy, sz)
+    obj.rotation_euler = (rng.uniform(-0.08, 0.08), math.radians(dip + rng.uniform(-8, 8)),
+                          math.radians(-heading + rng.uniform(-12, 12)))
+    # Bedded on the mean ground under it: on a slope its downhill end stands
+    # proud, as a block that has settled does.
+    reach = 0.5 * max(sx, sy)
+    ground = [height(x + dx, y + dy) for dx in (-reach, 0, reach) for dy in (-reach, 0, reach)]
+    obj.location = (x, y, sum(ground) / len(ground) + sz * (1.0 - 2.0 * sink))
     return obj
 
 

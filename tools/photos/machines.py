@@ -72,13 +72,14 @@ def cone(root, centre, r1, r2, depth, material, rotation=(0, 0, 0), vertices=32)
 
 def walker_materials(scorch=0.0):
     return {
-        "hull": common.painted_metal("WalkerHull", (0.20, 0.21, 0.16), wear=0.5,
+        "hull": common.painted_metal("WalkerHull", (0.22, 0.21, 0.22), wear=0.5,
                                      scorch=scorch),
         "joint": common.painted_metal("WalkerJoint", (0.06, 0.06, 0.06), metallic=0.8,
                                       roughness=0.35, wear=0.6, scorch=scorch),
         "stripe": common.painted_metal("WalkerStripe", (0.45, 0.12, 0.03), wear=0.4,
                                        scorch=scorch),
-        "eye": common.emission("WalkerEye", (1.0, 0.12, 0.02), 0.0 if scorch else 25.0),
+        # A wreck's eye still smoulders a little.
+        "eye": common.emission("WalkerEye", (1.0, 0.12, 0.02), 3.0 if scorch else 25.0),
     }
 
 
@@ -139,6 +140,12 @@ def build_walker(name="Walker", location=(0, 0, 0), heading=0.0, stride=0.0, wre
             offset = Vector((side * 0.68, 0, 0))
             _walker_leg(leg, side, m, hip - offset, knee - offset, ankle - offset, toe - offset)
             legs.append(leg)
+            # Torn cables and struts hang from the empty socket and the leg's stump.
+            for k, bend in enumerate((Vector((0.35, 0.15, 0.1)), Vector((0.3, -0.2, -0.15)),
+                                      Vector((0.4, 0.05, -0.3)))):
+                strut(root, hip, hip + bend, 0.025 - 0.005 * k, m["joint"], vertices=6)
+                stump = hip - offset
+                strut(leg, stump, stump - bend * 0.7, 0.02, m["joint"], vertices=6)
         else:
             _walker_leg(root, side, m, hip, knee, ankle, toe)
     if wrecked:

@@ -157,12 +157,17 @@ def ridge_height(x, y):
     across = x - crest_x(y)
     z = plain_height(x, y) * 0.6
     z += crest_height(y) * math.exp(-(across / 28.0) ** 2) * (1.0 + 0.2 * common.fbm(x, y, 0.03))
-    z += 3.0 * math.exp(-(across / 10.0) ** 2) * min(common.ridged(x, y, 0.06, 5, seed=2.0), 2.0)
+    z += 3.5 * math.exp(-(across / 9.0) ** 2) * min(common.ridged(x, y, 0.06, 5, seed=2.0), 2.0)
     for cx, cy, r in CRATERS:
         d = math.hypot(x - crest_x(cy) - cx, y - cy) / r
         if d < 2.0:
             z += -0.35 * r * max(0.0, 1.0 - d * d) + 0.12 * r * math.exp(-((d - 1.1) ** 2) * 8)
     return z
+
+
+def crest_heading(y):
+    """Compass bearing of the spine at y, in degrees from +Y towards +X."""
+    return math.degrees(math.atan(0.125 * math.cos(y * 0.025) - 0.04))
 
 
 def ridge(scene):
@@ -171,20 +176,39 @@ def ridge(scene):
     height = ridge_height
     common.sky(scene, elevation=28.0, azimuth=-125.0, sky_strength=0.24, sun_strength=5.5,
                tint=DAY_TINT)
-    eye = Vector((crest_x(0.0) + 1.5, -2.0, 0.0))
-    eye.z = height(eye.x, eye.y) + 1.7
-    common.terrain_fan("Ground", height, ground(), (eye.x, eye.y - 0.5), half_angle=42)
-    rocks = common.rock_material("Basalt")
+    # Standing off the spine on its sunlit flank, looking along it: the crest
+    # leaves the frame low on the left and the plain opens on the right.
+    eye = Vector((crest_x(-4.0) + 5.0, -4.0, 0.0))
+    eye.z = height(eye.x, eye.y) + 5.5
+    ahead = Vector((crest_x(60.0) + 12.0, 60.0, crest_height(60.0) - 5.0))
+    dust = common.ground_material("Dust", DUST_LIGHT, DUST_DARK, bare=(0.9, 1.03))
+    common.terrain_fan("Ground", height, dust, (eye.x, eye.y - 0.5),
+                       heading=math.degrees(math.atan2(eye.x - ahead.x, ahead.y - eye.y)),
+                       half_angle=42)
+    rocks = common.rock_material("Basalt", dusty=1.0)
     spine = random.Random(4)
-    for k in range(90):
-        y = spine.uniform(3.0, 160.0)
-        x = crest_x(y) + spine.gauss(0.0, 4.0 + y * 0.04)
-        if min(math.hypot(x - crest_x(cy) - cx, y - cy) for cx, cy, r in CRATERS) < 2.5:
+    # The spine: rows of jointed blocks along the crest, all tipped the same way.
+    y = 1.0
+    while y < 170.0:
+        step = spine.uniform(0.8, 2.2) * (1.0 + y / 60.0)
+        y += step
+        if min(math.hypot(crest_x(y) - crest_x(cy) - cx, y - cy) for cx, cy, r in CRATERS) < 2.2:
             continue
-        common.rock((x, y), spine.uniform(0.4, 2.6) * (1.0 + y / 80.0), rocks, height, spine,
-                    squash=0.8)
-    common.scatter_rocks(260, ((-25, 25), (1, 50)), rocks, height, seed=6,
-                         size_range=(0.05, 0.6))
+        for k in range(spine.choice((1, 2, 2, 3))):
+            across = spine.gauss(0.0, 1.2 + y * 0.02)
+            size = spine.uniform(1.0, 2.8) * (1.0 + y / 90.0) * math.exp(-(across / 6.0) ** 2)
+            if size < 0.25:
+                continue
+            common.slab((crest_x(y) + across, y + spine.uniform(-0.5, 0.5)), size,
+                        crest_heading(y), 28.0, rocks, height, spine, sink=0.15)
+    # Blocks broken off the spine, lying down its flanks.
+    for k in range(70):
+        y = spine.uniform(2.0, 90.0)
+        across = spine.choice((-1, 1)) * spine.uniform(2.5, 14.0)
+        common.slab((crest_x(y) + across, y), spine.uniform(0.2, 0.9), spine.uniform(0, 360),
+                    spine.uniform(-30, 30), rocks, height, spine, sink=0.3)
+    common.scatter_rocks(220, ((-25, 25), (1, 50)), rocks, height, seed=6,
+                         size_range=(0.05, 0.4))
     scorched = common.rock_material("Scorched", base=(0.02, 0.018, 0.016),
                                     light=(0.06, 0.05, 0.045), dust=(0.2, 0.13, 0.08))
     for cx, cy, r in CRATERS:
@@ -195,8 +219,7 @@ def ridge(scene):
             common.rock((crest_x(cy) + cx + math.cos(a) * d, cy + math.sin(a) * d),
                         rng.uniform(0.05, 0.25), scorched, height, rng)
     common.haze(scene, (0, 300, 30), (1200, 800, 200), 0.0012, (0.8, 0.74, 0.62))
-    ahead = Vector((crest_x(70.0), 70.0, crest_height(70.0) - 2.0))
-    common.camera(scene, eye, ahead, lens=30, fstop=11.0, focus=14.0, shift_y=0.06)
+    common.camera(scene, eye, ahead, lens=32, fstop=11.0, focus=14.0, shift_y=0.0)
     scene.view_settings.exposure = -0.4
 
 
@@ -220,20 +243,22 @@ def wrecked_walker(scene):
 
     common.scatter_rocks(320, ((-18, 18), (1.5, 45)), rocks, height, seed=9,
                          size_range=(0.05, 1.1), keep=clear)
-    walker, leg = machines.build_walker(heading=-35.0, wrecked=True, scorch=0.7, stride=0.6)
-    walker.rotation_euler = (math.radians(-24.0), math.radians(-38.0), math.radians(-150.0))
-    # Turned about its body, not its feet: the body lies where the clearing is,
-    # its legs buckled under it into the dust.
+    # Fallen towards its lost leg, body in the dust, seen from the side as in
+    # the opening's sprites: head and guns to the right, the empty socket
+    # towards us, the other leg still on it behind.
+    walker, leg = machines.build_walker(wrecked=True, scorch=0.35, stride=0.7)
+    walker.rotation_euler = (math.radians(-8.0), math.radians(-18.0), math.radians(-100.0))
+    # Turned about its body, not its feet: the body lies where the clearing is.
     body = walker.rotation_euler.to_matrix() @ Vector((0.0, 0.0, 1.75))
     walker.location = (0.3 - body.x, 7.5 - body.y, 0.0)
     common.settle(walker, height, 0.15)
-    walker.location.z -= 1.05
-    leg.location = (-1.4, 6.0, 0)
-    leg.rotation_euler = (math.radians(95.0), math.radians(10.0), math.radians(-20.0))
+    walker.location.z -= 1.35
+    leg.location = (-1.5, 5.6, 0)
+    leg.rotation_euler = (math.radians(100.0), math.radians(15.0), math.radians(60.0))
     common.settle(leg, height, 0.06)
-    common.point_light((0.35, 7.3, height(0.3, 7.5) + 0.4), 30.0, (1.0, 0.45, 0.15), 0.3)
+    common.point_light((0.35, 7.3, height(0.3, 7.5) + 0.4), 12.0, (1.0, 0.45, 0.15), 0.3)
     common.haze(scene, (0, 300, 30), (1200, 800, 160), 0.0012, (0.8, 0.74, 0.62))
-    common.camera(scene, (-2.6, 1.4, 1.5), (0.2, 7.5, 0.6), lens=40, fstop=4.0, shift_y=0.08)
+    common.camera(scene, (-2.4, 1.2, 1.55), (-0.1, 7.5, 0.55), lens=45, fstop=5.6, shift_y=0.08)
     scene.view_settings.exposure = -0.3
 
 
@@ -380,34 +405,53 @@ def _planet(scene, direction, distance, radius, tilt):
         polygon.use_smooth = True
     giant.visible_shadow = False
 
+    # The ring: a few broad bands of ice and dust with a dark gap, shaded by
+    # distance from the centre in smooth steps (fine stripes would alias at
+    # the show's size), translucent and faintly lit by the giant's glow.
     ring = bpy.data.materials.new("Ring")
     ring.use_nodes = True
-    ring.blend_method = "BLEND"
     nodes, links = ring.node_tree.nodes, ring.node_tree.links
     bsdf = nodes["Principled BSDF"]
-    gradient = nodes.new("ShaderNodeTexGradient")
-    gradient.gradient_type = "SPHERICAL"
-    links.new(nodes.new("ShaderNodeTexCoord").outputs["Object"], gradient.inputs["Vector"])
-    stripes = nodes.new("ShaderNodeTexWave")
-    stripes.wave_type = "RINGS"
-    stripes.inputs["Scale"].default_value = 6.0 / radius
-    stripes.inputs["Detail"].default_value = 0.0
-    stripes.inputs["Distortion"].default_value = 0.0
-    links.new(nodes["Texture Coordinate"].outputs["Object"], stripes.inputs["Vector"])
-    alpha = nodes.new("ShaderNodeMath")
-    alpha.operation = "MULTIPLY"
-    alpha.inputs[1].default_value = 0.85
-    links.new(stripes.outputs["Fac"], alpha.inputs[0])
-    links.new(alpha.outputs["Value"], bsdf.inputs["Alpha"])
+    distance = nodes.new("ShaderNodeVectorMath")
+    distance.operation = "LENGTH"
+    links.new(nodes.new("ShaderNodeTexCoord").outputs["Object"], distance.inputs[0])
+    across = nodes.new("ShaderNodeMath")
+    across.operation = "DIVIDE"
+    across.inputs[1].default_value = radius
+    links.new(distance.outputs["Value"], across.inputs[0])
+    bands = nodes.new("ShaderNodeMapRange")
+    bands.inputs["From Min"].default_value = 1.3
+    bands.inputs["From Max"].default_value = 2.4
+    links.new(across.outputs["Value"], bands.inputs["Value"])
+    density = nodes.new("ShaderNodeValToRGB")
+    stops = ((0.0, 0.0), (0.1, 0.25), (0.3, 0.7), (0.43, 0.8), (0.47, 0.08), (0.53, 0.1),
+             (0.58, 0.6), (0.8, 0.45), (0.9, 0.2), (1.0, 0.0))
+    elements = density.color_ramp.elements
+    elements[0].position, elements[0].color = stops[0][0], (stops[0][1],) * 3 + (1.0,)
+    elements[1].position, elements[1].color = stops[-1][0], (stops[-1][1],) * 3 + (1.0,)
+    for position, value in stops[1:-1]:
+        element = elements.new(position)
+        element.color = (value, value, value, 1.0)
+    links.new(bands.outputs["Result"], density.inputs["Fac"])
+    links.new(density.outputs["Color"], bsdf.inputs["Alpha"])
     bsdf.inputs["Base Color"].default_value = (0.8, 0.7, 0.6, 1)
+    bsdf.inputs["Emission"].default_value = (0.85, 0.72, 0.62, 1)
+    bsdf.inputs["Emission Strength"].default_value = 0.12
     bsdf.inputs["Roughness"].default_value = 1.0
-    bpy.ops.mesh.primitive_circle_add(vertices=128, radius=radius * 2.2, fill_type="NOTHING",
-                                      location=centre)
-    outer = bpy.context.active_object
-    bpy.ops.object.mode_set(mode="EDIT")
-    bpy.ops.mesh.select_all(action="SELECT")
-    bpy.ops.mesh.extrude_region_shrink_fatten(TRANSFORM_OT_shrink_fatten={"value": radius * 0.8})
-    bpy.ops.object.mode_set(mode="OBJECT")
+    bsdf.inputs["Specular"].default_value = 0.0
+    segments = 256
+    verts = []
+    for k in range(segments):
+        a = 2.0 * math.pi * k / segments
+        for r in (1.3 * radius, 2.4 * radius):
+            verts.append((r * math.cos(a), r * math.sin(a), 0.0))
+    faces = [(2 * k, 2 * k + 1, (2 * k + 3) % (2 * segments), (2 * k + 2) % (2 * segments))
+             for k in range(segments)]
+    mesh = bpy.data.meshes.new("Ring")
+    mesh.from_pydata(verts, [], faces)
+    outer = bpy.data.objects.new("Ring", mesh)
+    scene.collection.objects.link(outer)
+    outer.location = centre
     outer.rotation_euler = tilt
     outer.data.materials.append(ring)
     outer.visible_shadow = False

@@ -22,7 +22,7 @@ void drawSpriteMirrored(uint8_t* screen, const uint8_t* source, uint32_t pitch, 
                         uint32_t line, uint32_t width, uint32_t height, uint8_t offset);
 
 // Puts the ground backdrop (lines 124..203) back under a screen rectangle, with
-// offset 24. Parts of the rectangle outside those lines are left alone.
+// offset 24. Rows of the rectangle outside those lines are left alone.
 void restoreBackdrop(uint8_t* screen, uint32_t column, uint32_t line, uint32_t width,
                      uint32_t height);
 

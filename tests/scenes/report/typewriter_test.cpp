@@ -14,9 +14,9 @@ constexpr uint8_t LineEnd = 0x0D;
 constexpr uint8_t Pause = 0x0E;
 constexpr uint8_t Picture = 0x0F;
 
-std::vector<uint8_t> bytes(std::initializer_list<std::string> parts) {
+std::vector<uint8_t> bytes(std::initializer_list<std::string> pieces) {
     std::vector<uint8_t> out;
-    for (const std::string& p : parts)
+    for (const std::string& p : pieces)
         out.insert(out.end(), p.begin(), p.end());
     return out;
 }

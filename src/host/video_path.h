@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace host {
+
+// True for the file names the recorder can write: *.mp4 and *.mkv.
+bool isVideoPath(const std::string& path);
+// True for *.mkv, the lossless container.
+bool isLosslessVideoPath(const std::string& path);
+
+} // namespace host

@@ -1,0 +1,27 @@
+// The show for node: the native program's headless run, compiled to
+// WebAssembly. Same options, same files (screenshots, WAV, trace).
+#include <cstdio>
+#include <exception>
+
+#include "host/options.h"
+#include "host/run_show.h"
+
+int main(int argc, char** argv) {
+    const host::ParseResult parsed = host::parseOptions(argc, argv);
+    if (!parsed.options) {
+        std::fprintf(stderr, "sarvok: %s\n%s", parsed.error.c_str(), host::usageLine());
+        return 2;
+    }
+    const host::Options& options = *parsed.options;
+    if (options.help) {
+        std::fputs(host::helpText(), stdout);
+        return 0;
+    }
+    // There is no window here: every run is headless, with or without the option.
+    try {
+        return host::runShow(options, nullptr, nullptr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sarvok: %s\n", e.what());
+        return 1;
+    }
+}

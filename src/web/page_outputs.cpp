@@ -1,0 +1,55 @@
+#include "web/page_outputs.h"
+
+#include <emscripten.h>
+
+#include "runner/colour.h"
+
+// The page's side (page.js, reached as Module.page).
+EM_JS(void, pagePresent, (const uint32_t* rgba, uint32_t width, uint32_t rows, double number), {
+    Module.page.present(HEAPU8.subarray(rgba, rgba + width * rows * 4), width, rows, number);
+});
+EM_JS(void, pageSound, (const int16_t* frames, uint32_t count),
+      { Module.page.sound(frames, count); });
+EM_JS(void, pageConsole, (const char* text, uint32_t length),
+      { Module.page.console(UTF8ToString(text, length)); });
+EM_JS(int, pageNextKey, (), { return Module.page.nextKey(); });
+EM_ASYNC_JS(int, pageWaitFrame, (double frame, double virtualMillis),
+            { return await Module.page.waitFrame(frame, virtualMillis); });
+
+namespace web {
+
+void PageOutputs::frame(uint64_t number, const pc::FrameView& view) {
+    rgba_.resize(size_t(view.width) * view.rows);
+    uint32_t palette[256];
+    for (size_t i = 0; i < 256; ++i) {
+        const uint8_t* c = view.dac768 + 3 * i;
+        palette[i] = uint32_t(runner::dacTo8Bit(c[0])) | uint32_t(runner::dacTo8Bit(c[1])) << 8 |
+                     uint32_t(runner::dacTo8Bit(c[2])) << 16 | 0xFF000000u;
+    }
+    // WebAssembly is little-endian: each word lies in memory as R, G, B, A.
+    for (size_t i = 0; i < rgba_.size(); ++i)
+        rgba_[i] = palette[view.pixels[i]];
+    pagePresent(rgba_.data(), view.width, view.rows, static_cast<double>(number));
+}
+
+void PageOutputs::audio(const int16_t* frames, size_t frameCount) {
+    sound_.insert(sound_.end(), frames, frames + 2 * frameCount);
+}
+
+void PageOutputs::console(const char* text, size_t length) {
+    pageConsole(text, static_cast<uint32_t>(length));
+}
+
+void PageOutputs::trace(uint64_t, const char*, const pc::TraceField*, size_t) {}
+
+bool PageOutputs::betweenFrames(pc::Time now) {
+    pageSound(sound_.data(), static_cast<uint32_t>(sound_.size() / 2));
+    sound_.clear();
+    const double millis = static_cast<double>(pc::periodsIn(now, 1, 1000000)) / 1000.0;
+    if (!pageWaitFrame(static_cast<double>(core_->frame()), millis)) return false;
+    for (int byte = pageNextKey(); byte >= 0; byte = pageNextKey())
+        core_->pressKey(static_cast<uint8_t>(byte));
+    return true;
+}
+
+} // namespace web

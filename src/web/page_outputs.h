@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "runner/core_runner.h"
+
+namespace web {
+
+// The show's streams on the page: frames to the canvas as RGBA, sound to the
+// audio worklet, console lines to the page. Between frames it yields to the
+// browser (page.js decides how long: the audio clock, or at once when a test
+// runs ahead) and takes the keys the page has queued.
+class PageOutputs final : public runner::Outputs {
+  public:
+    void attach(runner::CoreRunner& core) { core_ = &core; }
+
+    void frame(uint64_t number, const pc::FrameView& view) override;
+    void audio(const int16_t* frames, size_t frameCount) override;
+    void console(const char* text, size_t length) override;
+    void trace(uint64_t frame, const char* name, const pc::TraceField* fields,
+               size_t count) override;
+    bool betweenFrames(pc::Time now) override;
+
+  private:
+    runner::CoreRunner* core_ = nullptr;
+    std::vector<uint32_t> rgba_; // R, G, B, A bytes, as ImageData wants them
+    std::vector<int16_t> sound_; // the frame's samples, handed over between frames
+};
+
+} // namespace web

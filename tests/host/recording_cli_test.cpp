@@ -1,0 +1,272 @@
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include "support/media_reader.h"
+#include "support/run_command.h"
+
+extern char** environ;
+
+namespace {
+
+using testing_support::CommandResult;
+using testing_support::DecodedMedia;
+using testing_support::readMedia;
+
+constexpr double kFramePeriod = 2108.0 / 125875.0; // seconds: the show's 204-row mode
+
+struct RecordingCliTest : ::testing::Test {
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("sarvok-recording-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    CommandResult sarvok(const std::string& args) {
+        return testing_support::runIn(dir.string(), SARVOK_BINARY, args);
+    }
+    // ffprobe, a reader nobody here wrote: KEY=VALUE lines of the entries asked for.
+    std::string probe(const std::string& file, const std::string& entries) {
+        return testing_support::runIn(dir.string(), "ffprobe",
+                                      "-v error -count_frames -of default=noprint_wrappers=1 "
+                                      "-show_entries " +
+                                          entries + " '" + file + "'")
+            .output;
+    }
+    static double value(const std::string& probed, const std::string& key) {
+        const size_t at = probed.find(key + "=");
+        return at == std::string::npos ? -1 : std::atof(probed.c_str() + at + key.size() + 1);
+    }
+    std::vector<std::filesystem::path> files() const {
+        std::vector<std::filesystem::path> all;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            all.push_back(e.path().filename());
+        return all;
+    }
+};
+
+struct Indexed {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    std::vector<png_color> palette;
+};
+
+bool readIndexedPng(const std::string& path, Indexed& out) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    out.width = png_get_image_width(png, info);
+    out.height = png_get_image_height(png, info);
+    png_colorp palette = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &palette, &count);
+    out.palette.assign(palette, palette + count);
+    out.pixels.resize(size_t(out.width) * out.height);
+    for (uint32_t row = 0; row < out.height; ++row)
+        png_read_row(png, out.pixels.data() + size_t(row) * out.width, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return true;
+}
+
+TEST_F(RecordingCliTest, BothContainersHoldEveryFrameAtTheVgaRateWithSoundAsLong) {
+    constexpr int kFrames = 150;
+    for (const char* name : {"show.mp4", "show.mkv"}) {
+        SCOPED_TRACE(name);
+        const CommandResult r =
+            sarvok("--headless --stop-after " + std::to_string(kFrames) + " --record " + name);
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(r.output.find('\r'), std::string::npos) << "no progress bar off a terminal";
+
+        const std::string probed =
+            probe(name, "stream=nb_read_frames,r_frame_rate:format=duration");
+        EXPECT_EQ(value(probed, "nb_read_frames"), kFrames) << probed;
+        if (std::string(name).ends_with(".mp4"))
+            EXPECT_NE(probed.find("r_frame_rate=125875/2108"), std::string::npos) << probed;
+        EXPECT_NEAR(value(probed, "duration"), kFrames * kFramePeriod, 0.0015) << probed;
+
+        DecodedMedia media;
+        ASSERT_TRUE(readMedia((dir / name).string(), {}, media));
+        EXPECT_EQ(media.width, 1280);
+        EXPECT_EQ(media.height, 816);
+        const double audio =
+            media.audioSeconds > 0 ? media.audioSeconds : double(media.audioSamples) / 44100;
+        EXPECT_NEAR(audio, kFrames * kFramePeriod, kFramePeriod) << "within one frame";
+    }
+}
+
+TEST_F(RecordingCliTest, TheWholeShowRecordsAsAllItsFramesWithSoundAsLong) {
+    // At scale 1 to keep it cheap: the scale changes neither frames nor times.
+    constexpr int kShowFrames = 15741;
+    for (const char* name : {"whole.mkv", "whole.mp4"}) {
+        SCOPED_TRACE(name);
+        const CommandResult r =
+            sarvok("--headless --stop-after " + std::to_string(kShowFrames + 1) +
+                   " --record-scale 1 --trace t.jsonl --record " + name);
+        ASSERT_EQ(r.code, 0) << r.output;
+        std::ifstream t(dir / "t.jsonl");
+        std::stringstream trace;
+        trace << t.rdbuf();
+        if (trace.str().find("\"event\":\"stopped\"") != std::string::npos)
+            GTEST_SKIP() << "the show does not end by itself yet";
+
+        const std::string probed = probe(name, "stream=nb_read_frames:format=duration");
+        EXPECT_EQ(value(probed, "nb_read_frames"), kShowFrames) << probed;
+        EXPECT_NEAR(value(probed, "duration"), kShowFrames * kFramePeriod, 0.0015) << probed;
+        DecodedMedia media;
+        ASSERT_TRUE(readMedia((dir / name).string(), {}, media));
+        const double audio =
+            media.audioSeconds > 0 ? media.audioSeconds : double(media.audioSamples) / 44100;
+        EXPECT_NEAR(audio, kShowFrames * kFramePeriod, kFramePeriod) << "within one frame";
+    }
+}
+
+TEST_F(RecordingCliTest, ALosslessFrameIsTheScreenshotOfThatFrameUpscaled) {
+    struct Case {
+        int frame, scale;
+    };
+    for (const Case c : {Case{90, 4}, Case{120, 3}}) {
+        SCOPED_TRACE("frame " + std::to_string(c.frame) + " at scale " + std::to_string(c.scale));
+        const std::string n = std::to_string(c.frame);
+        const CommandResult r =
+            sarvok("--headless --stop-after " + std::to_string(c.frame + 5) + " --record-scale " +
+                   std::to_string(c.scale) + " --record take.mkv --screenshot " + n + ":shot.png");
+        ASSERT_EQ(r.code, 0) << r.output;
+        Indexed shot;
+        ASSERT_TRUE(readIndexedPng((dir / "shot.png").string(), shot));
+        DecodedMedia media;
+        ASSERT_TRUE(readMedia((dir / "take.mkv").string(), {c.frame - 1}, media));
+        ASSERT_EQ(media.frames.size(), 1u);
+        ASSERT_EQ(media.width, int(shot.width) * c.scale);
+        ASSERT_EQ(media.height, int(shot.height) * c.scale);
+        const std::vector<uint8_t>& frame = media.frames[0];
+        for (int y = 0; y < media.height; ++y)
+            for (int x = 0; x < media.width; ++x) {
+                const png_color& want =
+                    shot.palette[shot.pixels[size_t(y / c.scale) * shot.width + x / c.scale]];
+                const uint8_t* got = frame.data() + 4 * (size_t(y) * media.width + x);
+                ASSERT_TRUE(got[0] == want.blue && got[1] == want.green && got[2] == want.red)
+                    << "pixel (" << x << ", " << y << ")";
+            }
+    }
+}
+
+TEST_F(RecordingCliTest, AnUnwritableRecordingFailsBeforeTheShowStarts) {
+    const CommandResult r =
+        sarvok("--headless --stop-after 5 --trace t.jsonl --record /nonexistent-dir/show.mp4");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("sarvok: /nonexistent-dir/show.mp4: cannot write"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("Gravis"), std::string::npos) << "the show did not start";
+    EXPECT_TRUE(files().empty());
+}
+
+TEST_F(RecordingCliTest, CtrlCHalfWayLeavesAFinishedPlayableFile) {
+    std::ofstream(dir / "out.txt");
+    const std::string out = (dir / "out.txt").string();
+    const std::string binary = SARVOK_BINARY;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const std::string path = (dir / "show.mp4").string();
+    const std::string trace = (dir / "t.jsonl").string();
+    std::vector<std::string> args = {binary,     "--headless", "--stop-after", "15741",
+                                     "--record", path,         "--trace",      trace};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // Half-way: a second after the first frame went into the temporary file.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool recording = false;
+    while (!recording && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (const auto& f : files())
+            recording = recording || f.string().starts_with("show.mp4.part");
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    kill(pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    std::ifstream o(out);
+    std::stringstream said;
+    said << o.rdbuf();
+    ASSERT_TRUE(recording) << said.str();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(status), 130) << said.str();
+    EXPECT_NE(said.str().find("stopped by signal"), std::string::npos) << said.str();
+
+    std::ifstream t(trace);
+    std::stringstream events;
+    events << t.rdbuf();
+    EXPECT_NE(events.str().find("\"event\":\"stopped\""), std::string::npos) << events.str();
+    EXPECT_EQ(files().size(), 3u) << "show.mp4, t.jsonl, out.txt and no temporary file";
+
+    const std::string video = probe("show.mp4", "stream=nb_read_frames");
+    const double frames = value(video, "nb_read_frames");
+    EXPECT_GT(frames, 0) << video;
+    EXPECT_LT(frames, 15741) << video;
+    DecodedMedia media;
+    ASSERT_TRUE(readMedia(path, {}, media));
+    EXPECT_EQ(media.videoFrames, int64_t(frames));
+    EXPECT_NEAR(media.audioSeconds, frames * kFramePeriod, kFramePeriod);
+}
+
+TEST_F(RecordingCliTest, WithoutADisplayTheShowIsRecordedUnderAFreeName) {
+    std::ofstream(dir / "sarvok.mp4") << "mine";
+    const CommandResult r =
+        testing_support::runIn(dir.string(), "env",
+                               "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                   std::string(SARVOK_BINARY) + " --stop-after 40");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("recording the show to sarvok-1.mp4"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("recorded in " + (dir / "sarvok-1.mp4").string()), std::string::npos)
+        << r.output;
+    EXPECT_EQ(std::filesystem::file_size(dir / "sarvok.mp4"), 4u) << "never overwritten";
+    EXPECT_EQ(value(probe("sarvok-1.mp4", "stream=nb_read_frames"), "nb_read_frames"), 40);
+}
+
+TEST_F(RecordingCliTest, HelpShowsEveryOptionWithAnExample) {
+    const CommandResult r = sarvok("--help");
+    ASSERT_EQ(r.code, 0);
+    for (const char* option : {"--headless", "--record ", "--record-scale", "--screenshot", "--wav",
+                               "--stop-after", "--key", "--trace", "--no-sound", "--gus-port"}) {
+        const size_t described = r.output.find("\n  " + std::string(option));
+        ASSERT_NE(described, std::string::npos) << option;
+        const std::string block =
+            r.output.substr(described, r.output.find("\n  -", described + 1) - described);
+        const size_t example = block.find("sarvok ");
+        EXPECT_TRUE(example != std::string::npos &&
+                    block.find(option, example) != std::string::npos)
+            << option << " has no example:" << block;
+    }
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace testing_support {
+
+// A recorded file read back through FFmpeg's demuxers and decoders.
+struct DecodedMedia {
+    int width = 0;
+    int height = 0;
+    int pixelFormat = -1;
+    AVRational frameRate{0, 1};
+    int64_t videoFrames = 0;
+    int64_t audioSamples = 0;
+    double durationSeconds = 0; // the container's
+    double audioSeconds = 0;    // the audio stream's, where the container keeps it
+    // The frames asked for, in order, plane 0 packed row after row.
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<int16_t> sound; // interleaved, when the decoder gives 16-bit samples
+};
+
+namespace media_detail {
+
+struct Decoder {
+    AVCodecContext* context = nullptr;
+    int stream = -1;
+    ~Decoder() { avcodec_free_context(&context); }
+    bool open(AVFormatContext* format, AVMediaType type) {
+        stream = av_find_best_stream(format, type, -1, -1, nullptr, 0);
+        if (stream < 0) return false;
+        const AVCodecParameters* par = format->streams[stream]->codecpar;
+        const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+        context = codec ? avcodec_alloc_context3(codec) : nullptr;
+        return context && avcodec_parameters_to_context(context, par) >= 0 &&
+               avcodec_open2(context, codec, nullptr) >= 0;
+    }
+};
+
+inline void take(DecodedMedia& out, const AVFrame* f, bool video, const std::set<int64_t>& keep) {
+    if (video) {
+        if (keep.count(out.videoFrames)) {
+            const int bytesPerPixel = f->format == AV_PIX_FMT_BGR0 ? 4 : 1;
+            const size_t rowBytes = size_t(f->width) * bytesPerPixel;
+            std::vector<uint8_t> plane(rowBytes * f->height);
+            for (int y = 0; y < f->height; ++y)
+                std::memcpy(plane.data() + rowBytes * y, f->data[0] + size_t(y) * f->linesize[0],
+                            rowBytes);
+            out.frames.push_back(std::move(plane));
+        }
+        ++out.videoFrames;
+        return;
+    }
+    out.audioSamples += f->nb_samples;
+    if (f->format == AV_SAMPLE_FMT_S16) {
+        const int16_t* s = reinterpret_cast<const int16_t*>(f->data[0]);
+        out.sound.insert(out.sound.end(), s, s + size_t(f->nb_samples) * 2);
+    }
+}
+
+inline void drain(Decoder& d, AVFrame* frame, DecodedMedia& out, bool video,
+                  const std::set<int64_t>& keep) {
+    while (avcodec_receive_frame(d.context, frame) >= 0) {
+        take(out, frame, video, keep);
+        av_frame_unref(frame);
+    }
+}
+
+} // namespace media_detail
+
+// Decodes every sample of path, and every video frame when keep asks for
+// some (0-based numbers); otherwise the video packets are only counted.
+inline bool readMedia(const std::string& path, const std::set<int64_t>& keep, DecodedMedia& out) {
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
+    bool ok = avformat_find_stream_info(format, nullptr) >= 0;
+    media_detail::Decoder video, audio;
+    ok = ok && video.open(format, AVMEDIA_TYPE_VIDEO) && audio.open(format, AVMEDIA_TYPE_AUDIO);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    if (ok) {
+        out.width = video.context->width;
+        out.height = video.context->height;
+        out.pixelFormat = video.context->pix_fmt;
+        out.frameRate = format->streams[video.stream]->r_frame_rate;
+        out.durationSeconds = double(format->duration) / AV_TIME_BASE;
+        const AVStream* sound = format->streams[audio.stream];
+        if (sound->duration > 0)
+            out.audioSeconds = double(sound->duration) * av_q2d(sound->time_base);
+        while (av_read_frame(format, packet) >= 0) {
+            media_detail::Decoder& d = packet->stream_index == video.stream ? video : audio;
+            if (packet->stream_index == video.stream && keep.empty()) {
+                ++out.videoFrames;
+            } else if (packet->stream_index == video.stream ||
+                       packet->stream_index == audio.stream) {
+                avcodec_send_packet(d.context, packet);
+                media_detail::drain(d, frame, out, &d == &video, keep);
+            }
+            av_packet_unref(packet);
+        }
+        for (media_detail::Decoder* d : {&video, &audio}) {
+            if (d == &video && keep.empty()) continue;
+            avcodec_send_packet(d->context, nullptr);
+            media_detail::drain(*d, frame, out, d == &video, keep);
+        }
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+    return ok;
+}
+
+} // namespace testing_support
