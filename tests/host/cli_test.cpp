@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "support/png_file.h"
 #include "support/run_command.h"
 
 namespace {
@@ -16,40 +17,6 @@ using testing_support::CommandResult;
 
 CommandResult runSarvok(const std::string& args, const std::filesystem::path& dir) {
     return testing_support::runIn(dir.string(), SARVOK_BINARY, args);
-}
-
-struct Png {
-    uint32_t width = 0, height = 0;
-    int colorType = -1;
-    std::vector<uint8_t> pixels;
-    std::vector<png_color> palette;
-};
-
-bool readPng(const std::string& path, Png& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    out.width = png_get_image_width(png, info);
-    out.height = png_get_image_height(png, info);
-    out.colorType = png_get_color_type(png, info);
-    png_colorp palette = nullptr;
-    int count = 0;
-    png_get_PLTE(png, info, &palette, &count);
-    out.palette.assign(palette, palette + count);
-    out.pixels.resize(size_t(out.width) * out.height);
-    for (uint32_t row = 0; row < out.height; ++row)
-        png_read_row(png, out.pixels.data() + size_t(row) * out.width, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return true;
 }
 
 struct CliTest : ::testing::Test {
@@ -85,8 +52,8 @@ TEST_F(CliTest, EscapeEndsBothScenesAndTheScreenIsBlackAfterTheChange) {
         << trace;
     EXPECT_NE(trace.find("\"event\":\"exit\",\"code\":0}"), std::string::npos) << trace;
 
-    Png png;
-    ASSERT_TRUE(readPng((dir / "a.png").string(), png));
+    testing_support::PngImage png;
+    ASSERT_TRUE(testing_support::readPng((dir / "a.png").string(), png));
     EXPECT_EQ(png.width, 320u);
     EXPECT_EQ(png.height, 204u);
     EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_PALETTE);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/media_reader.h"
+#include "support/png_file.h"
 #include "support/run_command.h"
 
 extern char** environ;
@@ -58,38 +59,6 @@ struct RecordingCliTest : ::testing::Test {
         return all;
     }
 };
-
-struct Indexed {
-    uint32_t width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    std::vector<png_color> palette;
-};
-
-bool readIndexedPng(const std::string& path, Indexed& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    out.width = png_get_image_width(png, info);
-    out.height = png_get_image_height(png, info);
-    png_colorp palette = nullptr;
-    int count = 0;
-    png_get_PLTE(png, info, &palette, &count);
-    out.palette.assign(palette, palette + count);
-    out.pixels.resize(size_t(out.width) * out.height);
-    for (uint32_t row = 0; row < out.height; ++row)
-        png_read_row(png, out.pixels.data() + size_t(row) * out.width, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return true;
-}
 
 TEST_F(RecordingCliTest, BothContainersHoldEveryFrameAtTheVgaRateWithSoundAsLong) {
     constexpr int kFrames = 150;
@@ -154,8 +123,8 @@ TEST_F(RecordingCliTest, ALosslessFrameIsTheScreenshotOfThatFrameUpscaled) {
             sarvok("--headless --stop-after " + std::to_string(c.frame + 5) + " --record-scale " +
                    std::to_string(c.scale) + " --record take.mkv --screenshot " + n + ":shot.png");
         ASSERT_EQ(r.code, 0) << r.output;
-        Indexed shot;
-        ASSERT_TRUE(readIndexedPng((dir / "shot.png").string(), shot));
+        testing_support::PngImage shot;
+        ASSERT_TRUE(testing_support::readPng((dir / "shot.png").string(), shot));
         DecodedMedia media;
         ASSERT_TRUE(readMedia((dir / "take.mkv").string(), {c.frame - 1}, media));
         ASSERT_EQ(media.frames.size(), 1u);
