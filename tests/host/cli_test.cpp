@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,30 @@ TEST_F(CliTest, ScreenshotOfAFrameNeverReachedFails) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("--screenshot 9"), std::string::npos) << r.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));
+}
+
+// The files a whole-show run leaves, pinned byte for byte: a change to the WAV,
+// the trace or a screenshot is a conscious one, made with these numbers.
+TEST_F(CliTest, WholeShowFilesArePinned) {
+    const CommandResult r = runSarvok(
+        "--headless --wav w.wav --trace t.jsonl --screenshot 2600:a.png --screenshot 9000:b.png",
+        dir);
+    ASSERT_EQ(r.code, 0) << r.output;
+    struct Pin {
+        const char* file;
+        uint64_t fnv;
+    };
+    const Pin pins[] = {{"w.wav", 0x243e1379f7126358ull},
+                        {"t.jsonl", 0xd5e97a2b2b910bc3ull},
+                        {"a.png", 0xc95fdc3bae609c22ull},
+                        {"b.png", 0x05c3cfb4ba1244d6ull}};
+    for (const Pin& pin : pins) {
+        const std::string bytes = read(pin.file);
+        uint64_t h = 14695981039346656037ull; // FNV-1a, 64 bits
+        for (const char c : bytes)
+            h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+        EXPECT_EQ(h, pin.fnv) << pin.file << " is now 0x" << std::hex << h;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // frame, the sound, the trace and the console. Two runs in one process also
 // show that no state lingers from one machine to the next.
 #include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -95,6 +96,43 @@ TEST(Determinism, RepeatedWholeShowRunsGiveTheSameStreams) {
         EXPECT_EQ(first.sound.value, second.sound.value);
         EXPECT_EQ(first.traceHash.value, second.traceHash.value);
         EXPECT_EQ(first.consoleText, second.consoleText);
+    }
+}
+
+// The show's output, pinned: any change to a frame, a sample, a trace event or
+// the console is a conscious one, made by updating these numbers with it.
+TEST(Determinism, WholeShowOutputIsPinned) {
+    struct Pinned {
+        const char* name;
+        bool card;
+        size_t frames;
+        uint64_t pictures, sound, trace, console;
+    };
+    const Pinned pinned[] = {
+        {"with the card", true, 15741, 0x6150b39d0b6bb60aull, 0xadbbf57c9f3099f8ull,
+         0x9f8e2fd3ebc16c39ull, 0x09b8b3609985639eull},
+        {"without a card", false, 15741, 0x32ae75316dcf4526ull, 0xa9b7f4c1217beca5ull,
+         0x0f624b7979a18b95ull, 0xcbf29ce484222325ull},
+    };
+    for (const Pinned& p : pinned) {
+        SCOPED_TRACE(p.name);
+        const Streams s = runWholeShow({p.name, p.card, {}});
+        Hash pictures;
+        pictures.add(s.frames.data(), s.frames.size() * sizeof s.frames[0]);
+        Hash console;
+        console.add(s.consoleText.data(), s.consoleText.size());
+        char actual[160];
+        std::snprintf(actual, sizeof actual,
+                      "now {%zu, 0x%016llxull, 0x%016llxull, 0x%016llxull, 0x%016llxull}",
+                      s.frames.size(), (unsigned long long)pictures.value,
+                      (unsigned long long)s.sound.value, (unsigned long long)s.traceHash.value,
+                      (unsigned long long)console.value);
+        SCOPED_TRACE(actual);
+        EXPECT_EQ(s.frames.size(), p.frames);
+        EXPECT_EQ(pictures.value, p.pictures);
+        EXPECT_EQ(s.sound.value, p.sound);
+        EXPECT_EQ(s.traceHash.value, p.trace);
+        EXPECT_EQ(console.value, p.console);
     }
 }
 
