@@ -197,6 +197,12 @@ void Gf1::renderUpTo(Time t) {
     // Sample s sounds at s × kUnitsPerSample: every sample before t is due.
     const uint64_t due = (t + kUnitsPerSample - 1) / kUnitsPerSample;
     if (rendered_ >= due) return;
+    if (!mixing_) {
+        for (int v = 0; v < activeVoices_; ++v)
+            voices_[v].skip(due - rendered_);
+        rendered_ = due;
+        return;
+    }
     while (rendered_ < due) {
         renderSample();
         ++rendered_;

@@ -25,6 +25,9 @@ class Gf1 : public PortDevice {
     void attach(PortBus& bus);
     // Renders the output up to time t and hands it to the sink.
     void renderUpTo(Time t);
+    // Off: renderUpTo moves the voices on exactly as mixing would, but makes
+    // no samples and hands the sink nothing (a run that is not heard yet).
+    void setMixing(bool on) { mixing_ = on; }
 
     const Gf1Voice& voice(int v) const { return voices_[v]; }
     uint8_t memoryAt(uint32_t address) const { return memory_[address & Gf1Voice::kAddressMask]; }
@@ -58,6 +61,7 @@ class Gf1 : public PortDevice {
     uint8_t activeVoices_ = 14;
     uint32_t dramAddress_ = 0;
     uint64_t rendered_ = 0;
+    bool mixing_ = true;
     std::array<int16_t, 2 * kBlockFrames> block_{};
     size_t blockFrames_ = 0;
 };

@@ -128,4 +128,21 @@ int32_t Gf1Voice::next(const uint8_t* memory) {
     return static_cast<int32_t>((sample * gain_) >> 24);
 }
 
+void Gf1Voice::skip(uint64_t samples) {
+    if (samples == 0 || !running()) return;
+    passEnd();
+    if (!running()) return;
+    // Step by step, each pass of the end folds the position back into the
+    // loop; the remainder lands on the same point.
+    const uint64_t to = position_ + samples * frequency_;
+    if (to < end_) {
+        position_ = static_cast<uint32_t>(to);
+    } else if ((control_ & kLoop) && end_ > loopStart_) {
+        position_ = loopStart_ + static_cast<uint32_t>((to - end_) % (end_ - loopStart_));
+    } else {
+        control_ |= kStopped;
+        position_ = end_;
+    }
+}
+
 } // namespace pc

@@ -24,6 +24,8 @@ class Gf1Voice {
     // The voice's output for one sample (volume applied, before pan), then
     // one step on. Only for a running voice.
     int32_t next(const uint8_t* memory);
+    // Where `samples` calls of next() would leave the voice, without making them.
+    void skip(uint64_t samples);
 
   private:
     static constexpr int kFractionBits = 10;

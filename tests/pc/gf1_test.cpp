@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "pc/gf1.h"
+#include "pc/gf1_voice.h"
 
 namespace {
 
@@ -281,6 +282,69 @@ TEST_F(Gf1Test, StatusReadsTheDriverMakesAreHarmless) {
     EXPECT_EQ(read8(0x49), 0x00);
     EXPECT_EQ(read8(0x8F) & 0xC0, 0xC0) << "no voice interrupt pending";
     EXPECT_EQ(bus.in8(kBase + 0x100), 0x00);
+}
+
+struct SkipCase {
+    const char* name;
+    uint32_t start, loopStart, end; // sample points
+    uint8_t control;
+    uint16_t fc;
+    uint64_t samples;
+};
+
+void PrintTo(const SkipCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Gf1SkipTest : public ::testing::TestWithParam<SkipCase> {};
+
+// A voice moved on without mixing stands where as many mixed samples leave it:
+// position, fraction and the stopped bit, through ends and loops.
+TEST_P(Gf1SkipTest, SkippingLeavesTheVoiceWhereMixingWould) {
+    const SkipCase& c = GetParam();
+    std::vector<uint8_t> memory(pc::Gf1Voice::kAddressMask + 1, 0);
+    pc::Gf1Voice mixed;
+    const auto address = [&](uint8_t highReg, uint32_t a) {
+        mixed.write(highReg, static_cast<uint16_t>((a >> 7) & 0x1FFF));
+        mixed.write(static_cast<uint8_t>(highReg + 1), static_cast<uint16_t>((a & 0x7F) << 9));
+    };
+    address(0x0A, c.start);
+    address(0x02, c.loopStart);
+    address(0x04, c.end);
+    mixed.write(0x01, c.fc);
+    mixed.write(0x00, c.control);
+    pc::Gf1Voice skipped = mixed;
+    for (uint64_t i = 0; i < c.samples; ++i)
+        if (mixed.running()) mixed.next(memory.data());
+    skipped.skip(c.samples);
+    for (uint8_t reg = 0; reg <= 0x0D; ++reg)
+        EXPECT_EQ(skipped.read(reg), mixed.read(reg)) << "register " << int(reg);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Gf1SkipTest,
+    ::testing::Values(
+        SkipCase{"one-shot short of its end", 0x100, 0x100, 0x9000, 0x00, 1000, 500},
+        SkipCase{"one-shot past its end", 0x100, 0x100, 0x180, 0x00, 1500, 200},
+        SkipCase{"loop from before the loop start", 0x10, 0x400, 0x4A3, 0x08, 3000, 100000},
+        SkipCase{"steps longer than the loop", 0x10, 0x20, 0x25, 0x08, 20000, 777},
+        SkipCase{"fine fraction for minutes", 0x40000, 0x40100, 0x4F0F3, 0x08, 67, 11000000},
+        SkipCase{"empty loop stops", 0x10, 0x30, 0x30, 0x08, 1024, 100},
+        SkipCase{"started beyond its end", 0x900, 0x100, 0x200, 0x08, 1024, 3},
+        SkipCase{"stopped voice stays", 0x100, 0x100, 0x200, 0x03, 1024, 50},
+        SkipCase{"no samples", 0x900, 0x100, 0x200, 0x08, 1024, 0}));
+
+TEST_F(Gf1Test, CardNotMixingHandsNothingOnAndPlaysOnFromWhereMixingWouldBe) {
+    for (uint8_t i = 0; i < 8; ++i)
+        poke(0x1000 + i, static_cast<uint8_t>(10 * (i + 1)));
+    play(0, 0x1000, 0x1002, 0x1006, 0x08);
+    card.setMixing(false);
+    runSamples(397);
+    EXPECT_TRUE(out.right.empty());
+    card.setMixing(true);
+    runSamples(4);
+    // The loop repeats points 2 to 5: sample k plays point 2 + (k - 2) % 4.
+    EXPECT_EQ(out.right, (std::vector<int16_t>{60 * 128, 30 * 128, 40 * 128, 50 * 128}));
 }
 
 } // namespace
