@@ -4,10 +4,24 @@
 
 namespace runner {
 
+namespace {
+
+// Thrown out of the frame listener to drop the machine for a seek.
+struct Reseek {};
+
+} // namespace
+
 CoreRunner::CoreRunner(RunConfig config, Outputs& outputs)
-    : config_(std::move(config)), outputs_(outputs), executable_(config_.pictureBlock) {
-    std::stable_sort(config_.keys.begin(), config_.keys.end(),
-                     [](const KeyAtFrame& a, const KeyAtFrame& b) { return a.frame < b.frame; });
+    : config_(std::move(config)), outputs_(outputs), executable_(config_.pictureBlock),
+      keys_(std::move(config_.keys)), startAt_(std::max<uint64_t>(config_.startAt, 1)) {
+    build();
+}
+
+CoreRunner::~CoreRunner() = default;
+
+void CoreRunner::build() {
+    program_.reset();
+    machine_.reset();
     pc::MachineConfig machine;
     machine.gusBase = config_.gusBase;
     machine.files = &executable_;
@@ -18,12 +32,40 @@ CoreRunner::CoreRunner(RunConfig config, Outputs& outputs)
     machine_ = std::make_unique<pc::Machine>(machine);
     program_ = std::make_unique<show::Program>(machine_->extender(), machine_->ports(),
                                                machine_->memory());
+    frame_ = 0;
+    shown_ = 0;
+    silentSamples_ = 0;
+    keys_.rewind();
+    // From frame 1 on, the outputs get start-up as well.
+    outputsFrom_ = startAt_ > 1 ? startAt_ : 0;
+    if (pc::Gf1* card = machine_->gf1()) card->setMixing(!silent());
+    seekPending_ = false;
+    stopRequested_ = false;
 }
 
-CoreRunner::~CoreRunner() = default;
-
 int CoreRunner::run() {
-    const int code = machine_->run([this] { program_->main(); });
+    if (ran_) build();
+    ran_ = true;
+    running_ = true;
+    int code = 0;
+    for (;;) {
+        try {
+            code = machine_->run([this] { program_->main(); });
+        } catch (const Reseek&) {
+            seekPending_ = true;
+        }
+        if (seekPending_) {
+            landing_ = true;
+        } else if (silent()) {
+            // The show ended before the outputs began: land on its last frame.
+            startAt_ = std::max<uint64_t>(frame_, 1);
+        } else {
+            break;
+        }
+        build();
+    }
+    running_ = false;
+    landing_ = false;
     // The frame the show ended in counts as shown, as the screen last held it.
     if (shown_ < frame_) {
         shown_ = frame_;
@@ -35,6 +77,26 @@ int CoreRunner::run() {
     return code;
 }
 
+void CoreRunner::requestStop() {
+    stopRequested_ = true;
+    seekPending_ = false;
+    machine_->requestStop();
+}
+
+void CoreRunner::pressKey(uint8_t byte) {
+    keys_.press(frame_ + 1, byte);
+}
+
+void CoreRunner::seek(uint64_t frame) {
+    if (stopRequested_) return;
+    startAt_ = std::max<uint64_t>(frame, 1);
+    keys_.dropPressesAfter(startAt_);
+    if (running_)
+        seekPending_ = true;
+    else if (!ran_)
+        build(); // run() rebuilds anyway once it has run
+}
+
 void CoreRunner::renderAudio() {
     const pc::Time now = machine_->clock().now;
     if (pc::Gf1* card = machine_->gf1()) {
@@ -43,6 +105,10 @@ void CoreRunner::renderAudio() {
     }
     // No card: the output is silence, on the same sample grid.
     const uint64_t due = (now + pc::kUnitsPerSample - 1) / pc::kUnitsPerSample;
+    if (silent()) {
+        silentSamples_ = std::max(silentSamples_, due);
+        return;
+    }
     static constexpr int16_t kSilence[2 * 512] = {};
     while (silentSamples_ < due) {
         const size_t n = static_cast<size_t>(std::min<uint64_t>(due - silentSamples_, 512));
@@ -53,25 +119,31 @@ void CoreRunner::renderAudio() {
 
 void CoreRunner::onFrame(const pc::FrameView& view) {
     const uint64_t finished = frame_;
-    if (finished > 0) {
+    const bool wasSilent = silent();
+    if (!wasSilent && finished > 0) {
         shown_ = finished;
         outputs_.frame(finished, view);
     }
     renderAudio();
-    if (!outputs_.betweenFrames(machine_->clock().now) ||
-        (config_.stopAfter && finished == *config_.stopAfter)) {
-        machine_->requestStop();
+    bool goOn = true;
+    if (!wasSilent) {
+        goOn = outputs_.betweenFrames(machine_->clock().now);
+    } else if (finished + 1 == outputsFrom_) {
+        // The next frame is the first the outputs get: from here on it is heard.
+        if (pc::Gf1* card = machine_->gf1()) card->setMixing(true);
+        if (!landing_) goOn = outputs_.betweenFrames(machine_->clock().now);
+    }
+    if (goOn && seekPending_ && !stopRequested_) throw Reseek{};
+    if (!goOn || (config_.stopAfter && finished == *config_.stopAfter)) {
+        requestStop();
         return;
     }
     frame_ = finished + 1;
-    while (nextKey_ < config_.keys.size() && config_.keys[nextKey_].frame <= frame_) {
-        if (config_.keys[nextKey_].frame == frame_) pressKey(config_.keys[nextKey_].byte);
-        ++nextKey_;
-    }
+    keys_.deliver(frame_, [this](uint8_t byte) { machine_->keyboard().receive(byte); });
 }
 
 void CoreRunner::write(const char* text, size_t length) {
-    outputs_.console(text, length);
+    if (!silent()) outputs_.console(text, length);
 }
 
 void CoreRunner::writeAudio(const int16_t* frames, size_t frameCount) {
@@ -79,7 +151,7 @@ void CoreRunner::writeAudio(const int16_t* frames, size_t frameCount) {
 }
 
 void CoreRunner::event(const char* name, const pc::TraceField* fields, size_t count) {
-    outputs_.trace(frame_, name, fields, count);
+    if (!silent()) outputs_.trace(frame_, name, fields, count);
 }
 
 } // namespace runner
