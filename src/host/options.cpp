@@ -81,6 +81,9 @@ const char* helpText() {
            "                            sarvok --headless --wav show.wav\n"
            "  --stop-after N          end the show after frame N, through its shutdown\n"
            "                            sarvok --headless --record intro.mp4 --stop-after 600\n"
+           "  --start-at N            outputs (window, sound, files) begin at frame N; the\n"
+           "                          frames before it run silently, keys included\n"
+           "                            sarvok --headless --start-at 2000 --wav clip.wav\n"
            "  --key N:BYTE            a set-1 scan-code byte (0..0xFF, esc, esc-release) at\n"
            "                          the start of frame N; may repeat\n"
            "                            sarvok --headless --key 100:esc --key 101:esc-release\n"
@@ -133,6 +136,9 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             if (!needValue(value) || !parseNumber(value, UINT32_MAX, n) || n == 0)
                 return bad("--stop-after expects a frame number N from 1");
             o.stopAfter = n;
+        } else if (arg == "--start-at") {
+            if (!needValue(value) || !parseNumber(value, UINT32_MAX, o.startAt) || o.startAt == 0)
+                return bad("--start-at expects a frame number N from 1");
         } else if (arg == "--trace") {
             if (!needValue(value) || value.empty()) return bad("--trace expects FILE");
             o.tracePath = value;
@@ -158,6 +164,13 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             return bad("unknown option " + arg);
         }
     }
+    if (o.stopAfter && o.startAt > *o.stopAfter)
+        return bad("--start-at " + std::to_string(o.startAt) + " is after --stop-after " +
+                   std::to_string(*o.stopAfter) + "; start at or before the stop");
+    for (const ScreenshotRequest& s : o.screenshots)
+        if (s.frame < o.startAt)
+            return bad("--screenshot " + std::to_string(s.frame) + " is before --start-at " +
+                       std::to_string(o.startAt) + "; the frames before it are not shown");
     std::vector<std::string> outputs;
     for (const ScreenshotRequest& s : o.screenshots)
         outputs.push_back(s.path);

@@ -21,6 +21,7 @@ struct Options {
     std::vector<ScreenshotRequest> screenshots;
     std::vector<KeyRequest> keys;
     std::optional<uint64_t> stopAfter;
+    uint64_t startAt = 1; // the first frame the outputs get
     std::string tracePath;
     std::string wavPath;
     std::string recordPath;

@@ -21,6 +21,7 @@ runner::RunConfig runConfig(const Options& options) {
     runner::RunConfig config;
     if (!options.noSound) config.gusBase = options.gusPort;
     config.stopAfter = options.stopAfter;
+    config.startAt = options.startAt;
     for (const KeyRequest& k : options.keys)
         config.keys.push_back({k.frame, k.byte});
     config.pictureBlock = runner::packedPictureBlock();

@@ -120,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommand{"--gus-port 0x290", "--gus-port"}, BadCommand{"--gus-port 0x215", "--gus-port"},
         BadCommand{"--record show.avi", "--record expects FILE.mp4 or FILE.mkv"},
         BadCommand{"--record", "--record"}, BadCommand{"--record-scale 0", "--record-scale"},
-        BadCommand{"--record-scale 9", "--record-scale"}));
+        BadCommand{"--record-scale 9", "--record-scale"},
+        BadCommand{"--start-at 0", "--start-at expects a frame number N from 1"},
+        BadCommand{"--start-at 10 --stop-after 5", "--start-at 10 is after --stop-after 5"},
+        BadCommand{"--screenshot 5:a.png --start-at 10",
+                   "--screenshot 5 is before --start-at 10"}));
 
 TEST_F(CliTest, UnwritableOutputIsReportedBeforeTheShow) {
     const CommandResult r =
