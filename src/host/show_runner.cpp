@@ -1,5 +1,6 @@
 #include "host/show_runner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -62,8 +63,9 @@ bool ShowRunner::prepare(std::string& why) {
         if (file->path() == "-") console_ = stderr;
     const bool writesFiles = !screenshots_.empty() || traceOpen_ || wavOpen_ || recorder_;
     if (options_.headless && writesFiles)
-        progress_ = std::make_unique<ProgressBar>(
-            ProgressBar::onTerminal(options_.stopAfter.value_or(kWholeShowFrames)));
+        progress_ = std::make_unique<ProgressBar>(ProgressBar::onTerminal(
+            std::max(options_.stopAfter.value_or(kWholeShowFrames), options_.startAt) -
+            options_.startAt + 1));
     return true;
 }
 
@@ -78,7 +80,7 @@ std::vector<OutputFile*> ShowRunner::outputs() {
 
 int ShowRunner::run(std::string& why) {
     const int code = core_.run();
-    if (progress_) progress_->finish(core_.frame(), rate_);
+    if (progress_) progress_->finish(framesShown(), rate_);
     if (consoleNeedsNewline_) console("\n", 1);
     if (!stopSignalled() && failure_.empty()) {
         for (const ScreenshotRequest& s : options_.screenshots)
@@ -165,13 +167,18 @@ bool ShowRunner::betweenFrames(pc::Time now) {
         firstSample_ = (now + pc::kUnitsPerSample - 1) / pc::kUnitsPerSample;
         rate_ = frameRateOf(core_.machine().vga().timing());
     }
-    if (progress_) progress_->update(core_.frame(), rate_);
+    if (progress_) progress_->update(framesShown(), rate_);
     if (stopSignalled() || !failure_.empty() || (recorder_ && recorder_->failed())) return false;
     if (!front_) return true;
     front_->pace(now);
     const bool open = front_->pollKeys(&deliverKey, this);
     if (front_->takeScreenshotRequest()) saveScreenshot();
     return open;
+}
+
+// Counted from the first frame the outputs get, for the progress and the speed.
+uint64_t ShowRunner::framesShown() const {
+    return core_.frame() + 1 - core_.startAt();
 }
 
 void ShowRunner::saveScreenshot() {

@@ -46,6 +46,7 @@ class ShowRunner : private runner::Outputs {
     static void deliverKey(void* self, uint8_t byte);
     void record(const pc::FrameView& view);
     void saveScreenshot();
+    uint64_t framesShown() const;
 
     int finishOutputs(int code);
     void noteFailure(const std::string& why);
