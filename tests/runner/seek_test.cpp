@@ -65,7 +65,7 @@ struct FrameStreams : runner::Outputs {
 
 struct RunSpec {
     bool card = true;
-    std::vector<runner::KeyAtFrame> keys;
+    std::vector<runner::KeyAtFrame> keys = {};
     uint64_t startAt = 1;
     std::function<void(FrameStreams&)> between = {};
 };
