@@ -84,6 +84,7 @@ class CoreRunner : private pc::FrameListener,
     uint64_t startAt() const { return startAt_; }
     const KeyLog& keys() const { return keys_; }
     bool cardPresent() const { return machine_->gf1() != nullptr; }
+    // A seek replaces the machine: hold no reference to it across one.
     pc::Machine& machine() { return *machine_; }
 
   private:
