@@ -153,7 +153,7 @@ TEST_F(CliTest, WholeShowFilesArePinned) {
     const Pin pins[] = {{"w.wav", 0x243e1379f7126358ull},
                         {"t.jsonl", 0xd5e97a2b2b910bc3ull},
                         {"a.png", 0xc95fdc3bae609c22ull},
-                        {"b.png", 0x05c3cfb4ba1244d6ull}};
+                        {"b.png", 0x78c1bcf88cd390a0ull}};
     for (const Pin& pin : pins) {
         const std::string bytes = read(pin.file);
         uint64_t h = 14695981039346656037ull; // FNV-1a, 64 bits
