@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "support/png_file.h"
@@ -24,7 +25,7 @@ struct CliTest : ::testing::Test {
     std::filesystem::path dir;
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("sarvok-cli-" +
+              ("sarvok-cli-" + std::to_string(getpid()) + "-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);
     }
@@ -157,7 +158,7 @@ TEST_F(CliTest, WholeShowFilesArePinned) {
     const Pin pins[] = {{"w.wav", 0x243e1379f7126358ull},
                         {"t.jsonl", 0xd5e97a2b2b910bc3ull},
                         {"a.png", 0xc95fdc3bae609c22ull},
-                        {"b.png", 0x05c3cfb4ba1244d6ull}};
+                        {"b.png", 0x78c1bcf88cd390a0ull}};
     for (const Pin& pin : pins) {
         const std::string bytes = read(pin.file);
         uint64_t h = 14695981039346656037ull; // FNV-1a, 64 bits

@@ -109,9 +109,9 @@ TEST(Determinism, WholeShowOutputIsPinned) {
         uint64_t pictures, sound, trace, console;
     };
     const Pinned pinned[] = {
-        {"with the card", true, 15741, 0x6150b39d0b6bb60aull, 0xadbbf57c9f3099f8ull,
+        {"with the card", true, 15741, 0xd68feafce990d1feull, 0xadbbf57c9f3099f8ull,
          0x9f8e2fd3ebc16c39ull, 0x09b8b3609985639eull},
-        {"without a card", false, 15741, 0x32ae75316dcf4526ull, 0xa9b7f4c1217beca5ull,
+        {"without a card", false, 15741, 0xa6be65efaa1ad0faull, 0xa9b7f4c1217beca5ull,
          0x0f624b7979a18b95ull, 0xcbf29ce484222325ull},
     };
     for (const Pinned& p : pinned) {

@@ -176,6 +176,12 @@ TEST_F(OpeningPack, PaletteOutsideItsFormIsRefused) {
         {"a word", paletteText(248, 9, "nine 1 2 3"),
          "line 11: expected 'INDEX R G B', found "
          "'nine'"},
+        {"a signed component", paletteText(248, 9, "9 1 +5 3"),
+         "line 11: component '+5' is not a number written in digits 0..9 alone"},
+        {"a signed index", paletteText(248, 9, "+9 1 2 3"),
+         "line 11: colour '+9' is not a number written in digits 0..9 alone"},
+        {"a fraction", paletteText(248, 9, "9 1 2 3.5"),
+         "line 11: component '3.5' is not a number written in digits 0..9 alone"},
     };
     for (const BadPalette& c : cases) {
         SCOPED_TRACE(c.name);

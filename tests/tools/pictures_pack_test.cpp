@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <png.h>
 #include <regex>
 #include <sstream>
@@ -22,6 +23,7 @@ struct Picture {
     uint32_t height;
     std::vector<uint8_t> pixels;
     std::vector<png_color> palette;
+    int bitDepth = 8;
 };
 
 png_byte scaled(int v) {
@@ -47,10 +49,12 @@ void writePicture(const fs::path& path, const Picture& p) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_IHDR(png, info, p.width, p.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_check_for_invalid_index(png, 0); // a fixture may hold values past its palette
+    png_set_IHDR(png, info, p.width, p.height, p.bitDepth, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, p.palette.data(), static_cast<int>(p.palette.size()));
     png_write_info(png, info);
+    png_set_packing(png); // rows hold a byte a pixel whatever the depth
     for (uint32_t y = 0; y < p.height; ++y)
         png_write_row(png, p.pixels.data() + size_t{y} * p.width);
     png_write_end(png, nullptr);
@@ -180,6 +184,16 @@ const BadPicture BadPictures[] = {
     {"bit-replicated 6-bit value", 2, [](Picture& p) { p.palette[8].blue = (12 << 2) | (12 >> 4); },
      "palette entry 8: blue 48 is not a 6-bit DAC value v stored as v x 255 / 63 rounded "
      "(the nearest is 49)"},
+    {"a value past the palette", 4, [](Picture& p) { p.palette.resize(250); },
+     "pixel (223,15): value 250 is past the palette, which has 250 entries"},
+    {"4-bit indices", 2,
+     [](Picture& p) {
+         p.bitDepth = 4;
+         p.palette.resize(16);
+         for (uint8_t& v : p.pixels)
+             v = static_cast<uint8_t>(8 + v % 8);
+     },
+     "is a 4-bit indexed PNG; art must be an 8-bit indexed (palette) PNG, one byte a pixel"},
     {"palette too short", 6,
      [](Picture& p) {
          p.palette.resize(248);
@@ -220,6 +234,54 @@ TEST_F(PicturesPack, FolderMustHoldPicturesZeroToEightOnce) {
     run = pack();
     EXPECT_EQ(run.output,
               "pictures/2-subject.png: is a second picture 2 beside pictures/2-other.png\n");
+}
+
+std::map<std::string, std::string> filesIn(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = readFile(entry);
+    return files;
+}
+
+struct UnwritableCase {
+    const char* name;
+    std::string script; // in the test folder; $S is assetpack, $O the output stem
+    std::string report; // after the output stem
+};
+
+// The six files are one set: when the last cannot be written, the first five
+// must not be new either, and no temporary stays behind.
+TEST_F(PicturesPack, OutputThatCannotBeWrittenLeavesThePreviousSet) {
+    const UnwritableCase cases[] = {
+        // A full disk: the block's 2 MB source runs past a 512 kB file size
+        // limit (SIGXFSZ ignored, so the write fails as on a full disk).
+        {"disk full", "trap \"\" XFSZ; ulimit -f 1024; exec \"$S\" pictures pictures Picture $O",
+         "_block.cpp: cannot be written: File too large"},
+        {"a folder where the block's temporary goes",
+         "mkdir ${O}_block.cpp.tmp; \"$S\" pictures pictures Picture $O; s=$?; "
+         "rmdir ${O}_block.cpp.tmp; exit $s",
+         "_block.cpp: cannot be written: Is a directory"},
+        {"a folder where the block goes",
+         "mv ${O}_block.cpp kept; mkdir ${O}_block.cpp; \"$S\" pictures pictures Picture $O; "
+         "s=$?; rmdir ${O}_block.cpp; mv kept ${O}_block.cpp; exit $s",
+         "_block.cpp: is a directory; it cannot be replaced by the packed file"},
+    };
+    ASSERT_EQ(pack().code, 0);
+    const auto before = filesIn(dir_);
+    ASSERT_EQ(before.size(), 6u);
+    Picture changed = goodPicture(0);
+    changed.palette[8] = {0, 0, 0};
+    writePicture(path(0), changed);
+    for (const UnwritableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = testing_support::runScriptIn(dir_.string(), SARVOK_ASSETPACK,
+                                                      "O=" + stem() + "; " + c.script);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.output, stem() + c.report + "\n");
+        EXPECT_TRUE(filesIn(dir_) == before); // (the files are too long to print)
+    }
+    EXPECT_EQ(pack().code, 0);
+    EXPECT_FALSE(filesIn(dir_) == before);
 }
 
 } // namespace

@@ -110,9 +110,9 @@ TEST(ReportTimeline, TheShippedTextFallsOnTheScenesFrames) {
         "--want 316,1854,2771,4450,5610,6551,7370,8548,10316,11814 assets/text/report.txt");
     EXPECT_EQ(r.code, 0) << r.output;
     const char* expected[] = {
-        "2463 bytes: 2327 characters (974 spaces), 78 line ends, 40 pauses (20 single, 10 pairs, "
+        "2463 bytes: 2325 characters (957 spaces), 80 line ends, 40 pauses (20 single, 10 pairs, "
         "0 longer runs), 9 picture controls, 0 restarts",
-        "rows: 54 with words, 21 of spaces only, 5 empty; 2 of exactly 40 characters",
+        "rows: 55 with words, 21 of spaces only, 5 empty; 1 of exactly 40 characters",
         "picture 5 requested on frame 316 ",
         "picture 3 requested on frame 1854 ",
         "picture 6 requested on frame 2771 ",

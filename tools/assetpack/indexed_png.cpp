@@ -40,7 +40,6 @@ bool readHeader(png_structp png, png_infop info, PngHeader* header) {
 
 bool readPixels(png_structp png, png_infop info, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_packing(png); // 1, 2 and 4-bit indices become one byte each
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     png_read_image(png, rows);
@@ -90,6 +89,17 @@ const char* colourTypeName(int colourType) {
     }
 }
 
+// A value past the palette has no colour: paint programs show it as black or refuse the file.
+void checkPixelsInPalette(const IndexedImage& image, const std::string& path) {
+    for (uint32_t y = 0; y < image.height; ++y)
+        for (uint32_t x = 0; x < image.width; ++x)
+            if (image.at(x, y) >= image.palette.size())
+                throw assetError(path, "pixel (" + std::to_string(x) + "," + std::to_string(y) +
+                                           "): value " + std::to_string(image.at(x, y)) +
+                                           " is past the palette, which has " +
+                                           std::to_string(image.palette.size()) + " entries");
+}
+
 // Reads from file, which it closes; path names it in reports.
 IndexedImage readIndexedPngFrom(FILE* file, const std::string& path) {
     PngReader reader(file);
@@ -103,6 +113,10 @@ IndexedImage readIndexedPngFrom(FILE* file, const std::string& path) {
         throw assetError(path, std::string("is ") + colourTypeName(header.colourType) +
                                    " PNG; art must be an 8-bit indexed (palette) PNG whose "
                                    "pixel values are the colours the show stores");
+    if (header.bitDepth != 8)
+        throw assetError(path, "is a " + std::to_string(header.bitDepth) +
+                                   "-bit indexed PNG; art must be an 8-bit indexed (palette) "
+                                   "PNG, one byte a pixel");
 
     IndexedImage image;
     image.width = header.width;
@@ -118,6 +132,7 @@ IndexedImage readIndexedPngFrom(FILE* file, const std::string& path) {
         rows[y] = image.pixels.data() + size_t{y} * header.width;
     if (!readPixels(reader.png(), reader.info(), rows.data()))
         throw assetError(path, std::string("not a readable PNG: ") + reader.failure());
+    checkPixelsInPalette(image, path);
     return image;
 }
 

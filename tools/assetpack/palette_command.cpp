@@ -25,6 +25,23 @@ std::string stripComment(const std::string& line) {
     return hash == std::string::npos ? line : line.substr(0, hash);
 }
 
+bool isDigits(const std::string& word) {
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A number as the palette writes it: decimal digits alone. A sign, a point or
+// a trailing letter is a typing slip, never a value to guess at.
+int number(const std::string& word, const std::string& what, const std::string& place,
+           const std::string& source) {
+    if (!isDigits(word))
+        throw assetError(source, place + what + " '" + word +
+                                     "' is not a number written in digits 0..9 alone");
+    if (word.size() > 3)
+        throw assetError(source, place + what + " " + word +
+                                     " has more digits than any palette value (three at most)");
+    return std::stoi(word);
+}
+
 } // namespace
 
 // palette PALETTE.txt SYMBOL OUT_STEM
@@ -41,15 +58,14 @@ void packPalette(const std::vector<std::string>& arguments) {
     while (std::getline(in, line)) {
         ++lineNumber;
         std::istringstream fields(stripComment(line));
-        int index = 0;
-        if (!(fields >> index)) {
-            std::string word;
-            if (std::istringstream(stripComment(line)) >> word)
-                throw assetError(source, "line " + std::to_string(lineNumber) +
-                                             ": expected 'INDEX R G B', found '" + word + "'");
-            continue;
-        }
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;)
+            words.push_back(word);
+        if (words.empty()) continue;
         const std::string place = "line " + std::to_string(lineNumber) + ": ";
+        if (words[0].find_first_of("0123456789") == std::string::npos)
+            throw assetError(source, place + "expected 'INDEX R G B', found '" + words[0] + "'");
+        const int index = number(words[0], "colour", place, source);
         if (index != next)
             throw assetError(source, place + "colour " + std::to_string(index) + " where colour " +
                                          std::to_string(next) + " comes next");
@@ -57,14 +73,15 @@ void packPalette(const std::vector<std::string>& arguments) {
             throw assetError(source, place + "colour " + std::to_string(index) +
                                          "; the palette holds colours 0.." +
                                          std::to_string(ColourCount - 1));
-        int rgb[3];
-        std::string rest;
-        if (!(fields >> rgb[0] >> rgb[1] >> rgb[2]) || (fields >> rest))
+        if (words.size() != 4)
             throw assetError(source, place + "expected 'INDEX R G B' with three components");
-        for (const int component : rgb)
-            if (component < 0 || component > MaxComponent)
-                throw assetError(source, place + "component " + std::to_string(component) +
+        int rgb[3];
+        for (int c = 0; c < 3; ++c) {
+            rgb[c] = number(words[static_cast<size_t>(c) + 1], "component", place, source);
+            if (rgb[c] > MaxComponent)
+                throw assetError(source, place + "component " + words[static_cast<size_t>(c) + 1] +
                                              " is outside the DAC's 0..63");
+        }
         if (mustBeBlack(index) && (rgb[0] || rgb[1] || rgb[2]))
             throw assetError(source, place + "colour " + std::to_string(index) +
                                          " must be black (0 0 0): the scene draws its empty "

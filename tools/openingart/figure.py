@@ -101,6 +101,19 @@ class Sprite:
                     self.values[y, x] = ramp[max(0, k - 3)]
                     break
 
+    def halo(self, value):
+        """Rims the silhouette on the outside, left, right and below, with
+        value: a figure shaded in the colours of the ground it stands on
+        stays apart from it."""
+        f = self.filled
+        rim = np.zeros_like(f)
+        rim[1:, :] |= f[:-1, :]
+        rim[:, 1:] |= f[:, :-1]
+        rim[:, :-1] |= f[:, 1:]
+        rim &= ~f
+        self.values[rim] = value
+        self.filled |= rim
+
     def put(self, x, y, value):
         if 0 <= x < self.w and 0 <= y < self.h:
             self.values[y, x] = value

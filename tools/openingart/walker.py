@@ -10,8 +10,11 @@ import palette
 from figure import Sprite, ellipse, thick_line
 
 W, H = 24, 20
-HULL = palette.RAMP[1:]
-JOINT = palette.RAMP[:6]
+# The hull in the light half of the ramp and a dark rim around the whole
+# figure: the ridge's rock is drawn from the dark half of the same colours.
+HULL = palette.RAMP[4:]
+JOINT = palette.RAMP[1:7]
+RIM = palette.RAMP[0]
 EYE = [12, 13, 14, 15]
 PX = 8.7          # pixels per metre of the model
 HIP = (9.5, 9.0)
@@ -55,6 +58,7 @@ def pose(stride, lift):
     s.put(18, 5 + y, EYE[0])
     # The antenna on the deck.
     s.put(11, 0 + y, 6)
+    s.halo(RIM)
     return s.result()
 
 

@@ -348,7 +348,8 @@ def tracks_height(x, y):
 
 
 def tracks(scene):
-    """Walker footprints leading away over the dunes towards the hills."""
+    """Walker footprints leading away over the dunes towards the hills, and the
+    second walker standing at their end, watching."""
     height = tracks_height
     common.sky(scene, elevation=7.0, azimuth=95.0, sky_strength=0.2, sun_strength=9.0,
                sun_colour=(1.0, 0.78, 0.55), tint=(0.95, 0.98, 0.9))
@@ -459,7 +460,7 @@ def _planet(scene, direction, distance, radius, tilt):
 
 
 def strange_sky(scene):
-    """Dusk: a ringed giant and a small moon over the ridge, the camp's dome lit."""
+    """Dusk: a ringed giant and a small moon over the plain, the camp's dome lit."""
     height = mountains_behind(lambda x, y: plain_height(x, y) * 0.8, 60.0, 14.0)
     common.sky(scene, elevation=-1.5, azimuth=-80.0, sky_strength=1.6, sun_strength=0.0,
                tint=(0.8, 0.66, 1.0), dust=2.0, stars=0.0)

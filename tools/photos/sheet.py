@@ -1,7 +1,9 @@
 """The contact sheet docs/pictures.png (the nine pictures as the show shows
 them: 6-bit palette, centred in the 320-pixel screen width, at 2x, in the
 order the report shows them) and docs/pictures.md with each picture's
-quantisation error against its full-colour original.
+quantisation error against its full-colour original. A picture whose original
+is not in FULL_DIR (rendered in an earlier session) keeps its row from the
+page as it was.
 
     sheet.py PICTURES_DIR FULL_DIR DOCS_DIR
 """
@@ -66,7 +68,22 @@ def main(pictures_dir, full_dir, docs_dir):
         write_report(os.path.join(docs_dir, "pictures.md"), rows)
 
 
+def earlier_rows(path):
+    """The measured rows of the page as it is, by picture number."""
+    rows = {}
+    if os.path.exists(path):
+        for line in open(path):
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if len(cells) == 8 and cells[0].isdigit():
+                rows[int(cells[0])] = (int(cells[0]), int(cells[2]), int(cells[3]),
+                                       float(cells[4]), float(cells[5]), float(cells[6]),
+                                       int(cells[7].replace(",", "")))
+    return rows
+
+
 def write_report(path, rows):
+    measured = {row[0] for row in rows}
+    rows = rows + [row for n, row in earlier_rows(path).items() if n not in measured]
     lines = [
         "# The report's photographs",
         "",
