@@ -205,6 +205,17 @@ TEST_F(OutputsTest, ASecondSignalEndsAtOnceLeavingNoTemporaryFile) {
     expectOnlyPlantedFilesAnd({"w.wav", "t.jsonl"});
 }
 
+// A crash (a signal that is sent stands in for one) ends the program, yet
+// leaves no temporary file behind.
+TEST_F(OutputsTest, ACrashLeavesNoTemporaryFile) {
+    const CommandResult r =
+        run("$S --headless --wav w.wav --trace t.jsonl & pid=$!; "
+            "while kill -0 $pid && [ $(cat .w.wav.* 2>&1 | wc -c) -lt 200000 ]; "
+            "do sleep 0.01; done; kill -SEGV $pid; wait $pid");
+    EXPECT_NE(r.code, 0) << r.output;
+    expectOnlyPlantedFilesAnd({});
+}
+
 // Whoever started the program may have told it to ignore a stop signal:
 // nohup, a script's background job (SIGINT), env. It stays ignored, and the
 // show runs to its end with its outputs.
