@@ -62,15 +62,17 @@ int playInWindow(Options options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return recordInstead(std::move(options), "no display found");
     }
+    // Missing speakers are not a missing card: without a sound device the
+    // card plays on into the outputs, and the clock keeps the pace.
     std::unique_ptr<SdlAudioOut> audio;
     if (!options.noSound) {
         std::string why;
         audio = SdlAudioOut::open(why);
-        if (!audio) {
-            std::fprintf(stderr, "sarvok: no sound (SDL: %s); running without the sound card\n",
+        if (!audio)
+            std::fprintf(stderr,
+                         "sarvok: no live sound (SDL: %s); the show runs as with speakers, "
+                         "timed by the clock\n",
                          why.c_str());
-            options.noSound = true;
-        }
     }
     WindowFront front(audio.get());
     return runShow(options, &front, audio.get());
