@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "host/display_watch.h"
 #include "host/output_file.h"
 #include "host/run_show.h"
 #include "host/sdl_audio_out.h"
@@ -40,7 +41,10 @@ struct SdlSession {
     SdlSession() = default;
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
-    ~SdlSession() { SDL_Quit(); }
+    // A display that went away is left as it is: the GL driver may crash tidying it.
+    ~SdlSession() {
+        if (!displayLost()) SDL_Quit();
+    }
 };
 
 } // namespace
@@ -52,6 +56,7 @@ int playInWindow(Options options) {
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
         return recordInstead(std::move(options),
                              "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    watchDisplay();
     const SdlSession session;
     // Video on its own: a combined start-up fails as a whole when only sound is missing.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
