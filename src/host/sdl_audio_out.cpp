@@ -14,7 +14,9 @@ constexpr Uint32 kBytesPerFrame = kChannels * sizeof(int16_t);
 // A short device buffer keeps latency down; the queue in front of it holds the
 // lead, which with one frame of the show (about 17 ms) on top stays near 50 ms.
 constexpr Uint16 kDeviceFrames = 512;
-constexpr Uint32 kLeadBytes = static_cast<Uint32>(pc::kSampleRate * 33 / 1000) * kBytesPerFrame;
+constexpr size_t kLeadFrames = pc::kSampleRate * 33 / 1000;
+// A second of sound: far more than the lead and one frame of the show.
+constexpr size_t kQueueFrames = pc::kSampleRate;
 // A queue that does not move for this long belongs to a device that stopped.
 constexpr Uint32 kStallMillis = 1000;
 
@@ -41,50 +43,95 @@ std::unique_ptr<SdlAudioOut> SdlAudioOut::open(std::string& why) {
         why = SDL_GetError();
         return nullptr;
     }
+    std::unique_ptr<SdlAudioOut> out(new SdlAudioOut());
     SDL_AudioSpec want{};
     want.freq = static_cast<int>(pc::kSampleRate);
     want.format = AUDIO_S16SYS;
     want.channels = kChannels;
     want.samples = kDeviceFrames;
+    want.callback = &SdlAudioOut::play;
+    want.userdata = out.get();
     // No changes allowed: SDL converts if the device wants another format.
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (device == 0) {
+    out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (out->device_ == 0) {
         why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    SDL_PauseAudioDevice(device, 0);
-    return std::unique_ptr<SdlAudioOut>(new SdlAudioOut(device));
+    SDL_PauseAudioDevice(out->device_, 0);
+    return out;
 }
 
+SdlAudioOut::SdlAudioOut() : sound_(kQueueFrames) {}
+
 SdlAudioOut::~SdlAudioOut() {
+    if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SDLCALL SdlAudioOut::play(void* self, Uint8* stream, int bytes) {
+    // SDL holds the device's lock while it calls for more.
+    static_cast<SdlAudioOut*>(self)->sound_.fill(reinterpret_cast<int16_t*>(stream),
+                                                 static_cast<size_t>(bytes) / kBytesPerFrame);
+}
+
 void SdlAudioOut::writeAudio(const int16_t* frames, size_t frameCount) {
     if (!playing_) return;
-    SDL_QueueAudio(device_, frames, static_cast<Uint32>(frameCount * kBytesPerFrame));
+    SDL_LockAudioDevice(device_);
+    sound_.write(frames, frameCount);
+    SDL_UnlockAudioDevice(device_);
+}
+
+size_t SdlAudioOut::queued() {
+    SDL_LockAudioDevice(device_);
+    const size_t frames = sound_.queued();
+    SDL_UnlockAudioDevice(device_);
+    return frames;
 }
 
 bool SdlAudioOut::waitForRoom() {
     if (!playing_) return false;
-    Uint32 queued = SDL_GetQueuedAudioSize(device_);
+    size_t queued = this->queued();
     Uint32 lastMove = SDL_GetTicks();
-    while (queued > kLeadBytes) {
+    while (queued > kLeadFrames) {
         if (SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING ||
             SDL_GetTicks() - lastMove > kStallMillis) {
             std::fputs("sarvok: the sound device stopped; going on without sound\n", stderr);
-            SDL_ClearQueuedAudio(device_);
+            cut();
             playing_ = false;
             return false;
         }
         SDL_Delay(1);
-        const Uint32 now = SDL_GetQueuedAudioSize(device_);
+        const size_t now = this->queued();
         if (now < queued) lastMove = SDL_GetTicks();
         queued = now;
     }
     return true;
+}
+
+void SdlAudioOut::setPaused(bool paused) {
+    SDL_LockAudioDevice(device_);
+    sound_.setPaused(paused);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioOut::cut() {
+    SDL_LockAudioDevice(device_);
+    sound_.cut();
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioOut::toggleMute() {
+    SDL_LockAudioDevice(device_);
+    sound_.setMuted(!sound_.muted());
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioOut::changeVolume(int by) {
+    SDL_LockAudioDevice(device_);
+    sound_.setVolume(sound_.volume() + by);
+    SDL_UnlockAudioDevice(device_);
 }
 
 } // namespace host
