@@ -10,6 +10,8 @@ class ClockPacer {
   public:
     // Waits until the host clock has run as long since the first call as virtual time has.
     void pace(pc::Time now);
+    // Starts over at the next call: after a pause, or a seek that moved virtual time.
+    void restart() { anchored_ = false; }
 
   private:
     void anchor(uint64_t hostMicros, uint64_t virtualMicros);

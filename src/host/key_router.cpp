@@ -7,10 +7,56 @@ namespace host {
 namespace {
 
 KeyAction frontAction(const HostKey& e) {
-    if (e.key == SDL_SCANCODE_F11 || (e.key == SDL_SCANCODE_RETURN && e.altHeld))
+    if (e.key == SDL_SCANCODE_RETURN && e.altHeld) return KeyAction::ToggleFullscreen;
+    switch (e.key) {
+    case SDL_SCANCODE_F11:
         return KeyAction::ToggleFullscreen;
-    if (e.key == SDL_SCANCODE_F12) return KeyAction::Screenshot;
-    return KeyAction::Passed;
+    case SDL_SCANCODE_F12:
+        return KeyAction::Screenshot;
+    case SDL_SCANCODE_SPACE:
+        return KeyAction::TogglePause;
+    case SDL_SCANCODE_RIGHT:
+        return KeyAction::StepForward;
+    case SDL_SCANCODE_LEFT:
+        return KeyAction::StepBack;
+    case SDL_SCANCODE_UP:
+        return KeyAction::Forward10s;
+    case SDL_SCANCODE_DOWN:
+        return KeyAction::Back10s;
+    case SDL_SCANCODE_PAGEUP:
+        return KeyAction::Forward60s;
+    case SDL_SCANCODE_PAGEDOWN:
+        return KeyAction::Back60s;
+    case SDL_SCANCODE_HOME:
+        return KeyAction::ToStart;
+    case SDL_SCANCODE_M:
+        return KeyAction::ToggleMute;
+    case SDL_SCANCODE_EQUALS: // + shares its key with = on most layouts
+    case SDL_SCANCODE_KP_PLUS:
+        return KeyAction::VolumeUp;
+    case SDL_SCANCODE_MINUS:
+    case SDL_SCANCODE_KP_MINUS:
+        return KeyAction::VolumeDown;
+    default:
+        return KeyAction::Passed;
+    }
+}
+
+// Held down, these go on acting as the key repeats; the others act once a press.
+bool repeats(KeyAction action) {
+    switch (action) {
+    case KeyAction::StepForward:
+    case KeyAction::StepBack:
+    case KeyAction::Forward10s:
+    case KeyAction::Back10s:
+    case KeyAction::Forward60s:
+    case KeyAction::Back60s:
+    case KeyAction::VolumeUp:
+    case KeyAction::VolumeDown:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -26,10 +72,12 @@ void KeyRouter::beginPoll(Deliver deliver, void* context) {
 KeyAction KeyRouter::route(const HostKey& e, Deliver deliver, void* context) {
     const size_t index = static_cast<size_t>(e.key);
     if (index >= SDL_NUM_SCANCODES) return KeyAction::Swallowed;
-    if (e.pressed && !e.repeat && frontAction(e) != KeyAction::Passed) {
+    const KeyAction action = frontAction(e);
+    if (e.pressed && !e.repeat && action != KeyAction::Passed) {
         frontKeyDown_.set(index);
-        return frontAction(e);
+        return action;
     }
+    if (e.pressed && e.repeat && frontKeyDown_.test(index) && repeats(action)) return action;
     if (frontKeyDown_.test(index)) {
         // Its press never reached the keyboard, so neither do its repeats or release.
         if (!e.pressed) frontKeyDown_.reset(index);

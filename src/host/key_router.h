@@ -18,11 +18,24 @@ enum class KeyAction {
     HeldBack,         // kept for the next poll; stop polling until then
     ToggleFullscreen, // the front's own keys
     Screenshot,
+    TogglePause,
+    StepForward,
+    StepBack,
+    Forward10s,
+    Back10s,
+    Forward60s,
+    Back60s,
+    ToStart,
+    ToggleMute,
+    VolumeUp,
+    VolumeDown,
     Swallowed, // the front's own key, or one a PC keyboard does not have
 };
 
-// Routes host key events for one window: F11 and Alt+Enter (fullscreen) and
-// F12 (screenshot) stay with the front, everything else goes to the keyboard as set-1 bytes. A key
+// Routes host key events for one window: F11 and Alt+Enter (fullscreen), F12
+// (screenshot) and the viewer's keys (Space, arrows, PgUp, PgDn, Home, M, +,
+// -) stay with the front; everything else, Esc included, goes to the keyboard
+// as set-1 bytes. A key
 // released in the same poll as it was pressed keeps its release for the next poll, so the show,
 // which polls the keyboard's data port once a frame, sees every press even when the host sends
 // press and release at once.

@@ -91,13 +91,22 @@ const char* helpText() {
            "                            sarvok --headless --trace show.jsonl\n"
            "  --no-sound              run without the sound card (the show says so)\n"
            "                            sarvok --no-sound\n"
+           "  --scale K               open the window at K times the show's size, 1..16\n"
+           "                          (default: the largest that fits 3/4 of the screen)\n"
+           "                            sarvok --scale 2\n"
+           "  --fullscreen            start the window in fullscreen\n"
+           "                            sarvok --fullscreen\n"
            "  --gus-port P            the card's base port, 0x200 .. 0x280 (default 0x220)\n"
            "                            sarvok --gus-port 0x240\n"
            "  -h, --help              this text\n"
            "\n"
-           "Keys in the window: Esc ends the current scene, F11 or Alt+Enter toggles\n"
-           "fullscreen, F12 saves the current frame as a PNG. Ctrl-C ends the show and\n"
-           "finishes the files being written.\n"
+           "Keys in the window: Esc ends the current scene; Space pauses and resumes;\n"
+           "Right / Left step one frame when paused; Up / Down jump 10 s, PgUp / PgDn\n"
+           "60 s; Home goes to the start; M mutes, + / - set the volume; F11 or\n"
+           "Alt+Enter toggles fullscreen; F12 saves the current frame as a PNG. The seek\n"
+           "bar at the bottom appears when the mouse moves; click or drag on it to seek.\n"
+           "While files are written, seeking and stepping are off. Ctrl-C ends the show\n"
+           "and finishes the files being written.\n"
            "Exit codes: 0 when the show ends, 2 for a bad command line, 1 for a failure.\n";
 }
 
@@ -116,6 +125,13 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             o.headless = true;
         } else if (arg == "--no-sound") {
             o.noSound = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--scale") {
+            uint64_t k = 0;
+            if (!needValue(value) || !parseNumber(value, 16, k) || k == 0)
+                return bad("--scale expects a whole number K from 1 to 16");
+            o.windowScale = static_cast<uint32_t>(k);
         } else if (arg == "-h" || arg == "--help") {
             o.help = true;
         } else if (arg == "--screenshot") {

@@ -29,6 +29,8 @@ struct Options {
     // A recording made because no window could open: it never replaces a file.
     bool recordInsteadOfWindow = false;
     bool noSound = false;
+    std::optional<uint32_t> windowScale; // else the largest that fits 3/4 of the screen
+    bool fullscreen = false;
     uint16_t gusPort = 0x220;
     bool help = false;
 };

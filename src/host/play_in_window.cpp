@@ -79,7 +79,7 @@ int playInWindow(Options options) {
                          "timed by the clock\n",
                          why.c_str());
     }
-    WindowFront front(audio.get());
+    WindowFront front(options, audio.get());
     return runShow(options, &front, audio.get());
 }
 

@@ -18,7 +18,9 @@ namespace {
 // 882 + 2,917 + 11,942 frames: start-up, the opening and the report, when no key ends them.
 constexpr uint64_t kWholeShowFrames = 15741;
 
-runner::RunConfig runConfig(const Options& options) {
+} // namespace
+
+runner::RunConfig runConfigOf(const Options& options) {
     runner::RunConfig config;
     if (!options.noSound) config.gusBase = options.gusPort;
     config.stopAfter = options.stopAfter;
@@ -29,10 +31,8 @@ runner::RunConfig runConfig(const Options& options) {
     return config;
 }
 
-} // namespace
-
 ShowRunner::ShowRunner(const Options& options, Front* front, pc::AudioSink* liveAudio)
-    : options_(options), front_(front), liveAudio_(liveAudio), core_(runConfig(options), *this) {}
+    : options_(options), front_(front), liveAudio_(liveAudio), core_(runConfigOf(options), *this) {}
 
 bool ShowRunner::prepare(std::string& why) {
     for (const ScreenshotRequest& s : options_.screenshots) {
@@ -178,10 +178,7 @@ bool ShowRunner::betweenFrames(pc::Time now) {
     if (progress_) progress_->update(framesShown(), rate_);
     if (stopSignalled() || !failure_.empty() || (recorder_ && recorder_->failed())) return false;
     if (!front_) return true;
-    front_->pace(now);
-    const bool open = front_->pollKeys(&deliverKey, this);
-    if (front_->takeScreenshotRequest()) saveScreenshot();
-    return open;
+    return front_->betweenFrames(now, *this);
 }
 
 // Counted from the first frame the outputs get, for the progress and the speed.
@@ -202,10 +199,6 @@ void ShowRunner::saveScreenshot() {
                      std::filesystem::absolute(path).c_str());
     else
         std::fprintf(stderr, "sarvok: no screenshot: %s\n", why.c_str());
-}
-
-void ShowRunner::deliverKey(void* self, uint8_t byte) {
-    static_cast<ShowRunner*>(self)->core_.pressKey(byte);
 }
 
 void ShowRunner::console(const char* text, size_t length) {

@@ -17,11 +17,14 @@
 
 namespace host {
 
+// The run as the command line asks for it.
+runner::RunConfig runConfigOf(const Options& options);
+
 // The native outputs around the core runner: screenshots, WAV, trace file,
 // the console on standard output, and a front (window and live sound).
 // Outputs are published together once the run is over and all of them
 // succeeded; otherwise none is, and the files asked for stay as they were.
-class ShowRunner : private runner::Outputs {
+class ShowRunner : private runner::Outputs, private RunControl {
   public:
     ShowRunner(const Options& options, Front* front, pc::AudioSink* liveAudio);
 
@@ -43,9 +46,13 @@ class ShowRunner : private runner::Outputs {
     void trace(uint64_t frame, const char* name, const pc::TraceField* fields,
                size_t count) override;
     bool betweenFrames(pc::Time now) override;
-    static void deliverKey(void* self, uint8_t byte);
+    uint64_t frame() const override { return core_.frame(); }
+    FrameRate rate() const override { return rate_; }
+    void pressKey(uint8_t byte) override { core_.pressKey(byte); }
+    std::span<const runner::KeyAtFrame> presses() const override { return core_.keys().presses(); }
+    void seek(uint64_t frame) override { core_.seek(frame); }
+    void saveScreenshot() override;
     void record(const pc::FrameView& view);
-    void saveScreenshot();
     uint64_t framesShown() const;
 
     int finishOutputs(int code);

@@ -1,3 +1,4 @@
+#include <SDL_keyboard.h>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -49,23 +50,23 @@ TEST_F(KeyRouterTest, AReleaseInThePollOfItsPressWaitsForTheNextPoll) {
 
 TEST_F(KeyRouterTest, KeysPressedEarlierReleaseAtOnceAndExtendedKeysKeepTheirPrefix) {
     beginPoll();
-    route(press(SDL_SCANCODE_UP));
+    route(press(SDL_SCANCODE_END));
     route(press(SDL_SCANCODE_A));
     beginPoll();
-    EXPECT_EQ(route(release(SDL_SCANCODE_UP)), KeyAction::Passed);
+    EXPECT_EQ(route(release(SDL_SCANCODE_END)), KeyAction::Passed);
     EXPECT_EQ(route(release(SDL_SCANCODE_A)), KeyAction::Passed);
-    EXPECT_EQ(take(), (std::vector<uint8_t>{0xE0, 0x48, 0x1E, 0xE0, 0xC8, 0x9E}));
+    EXPECT_EQ(take(), (std::vector<uint8_t>{0xE0, 0x4F, 0x1E, 0xE0, 0xCF, 0x9E}));
 }
 
 TEST_F(KeyRouterTest, HeldKeysRepeatTheirMakeCode) {
     beginPoll();
-    route(press(SDL_SCANCODE_SPACE));
-    route(repeat(SDL_SCANCODE_SPACE));
+    route(press(SDL_SCANCODE_A));
+    route(repeat(SDL_SCANCODE_A));
     beginPoll();
-    route(repeat(SDL_SCANCODE_SPACE));
+    route(repeat(SDL_SCANCODE_A));
     beginPoll();
-    route(release(SDL_SCANCODE_SPACE));
-    EXPECT_EQ(take(), (std::vector<uint8_t>{0x39, 0x39, 0x39, 0xB9}));
+    route(release(SDL_SCANCODE_A));
+    EXPECT_EQ(take(), (std::vector<uint8_t>{0x1E, 0x1E, 0x1E, 0x9E}));
 }
 
 TEST_F(KeyRouterTest, FullscreenKeysStayWithTheFrontWithTheirRepeatsAndReleases) {
@@ -92,6 +93,41 @@ TEST_F(KeyRouterTest, TheScreenshotKeyStaysWithTheFrontOncePerPress) {
     EXPECT_EQ(route(release(SDL_SCANCODE_F12)), KeyAction::Swallowed);
     EXPECT_EQ(route(press(SDL_SCANCODE_F12)), KeyAction::Screenshot);
     EXPECT_TRUE(take().empty()) << "the keyboard never sees F12";
+}
+
+// The viewer's keys never reach the show; Esc stays the show's own key.
+TEST_F(KeyRouterTest, TheViewersKeysStayWithTheFrontAndSomeActAgainAsTheyRepeat) {
+    struct Case {
+        SDL_Scancode key;
+        KeyAction action;
+        bool repeats;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_SPACE, KeyAction::TogglePause, false},
+        {SDL_SCANCODE_RIGHT, KeyAction::StepForward, true},
+        {SDL_SCANCODE_LEFT, KeyAction::StepBack, true},
+        {SDL_SCANCODE_UP, KeyAction::Forward10s, true},
+        {SDL_SCANCODE_DOWN, KeyAction::Back10s, true},
+        {SDL_SCANCODE_PAGEUP, KeyAction::Forward60s, true},
+        {SDL_SCANCODE_PAGEDOWN, KeyAction::Back60s, true},
+        {SDL_SCANCODE_HOME, KeyAction::ToStart, false},
+        {SDL_SCANCODE_M, KeyAction::ToggleMute, false},
+        {SDL_SCANCODE_EQUALS, KeyAction::VolumeUp, true},
+        {SDL_SCANCODE_KP_PLUS, KeyAction::VolumeUp, true},
+        {SDL_SCANCODE_MINUS, KeyAction::VolumeDown, true},
+        {SDL_SCANCODE_KP_MINUS, KeyAction::VolumeDown, true},
+    };
+    for (const Case& c : cases) {
+        beginPoll();
+        EXPECT_EQ(route(press(c.key)), c.action) << SDL_GetScancodeName(c.key);
+        EXPECT_EQ(route(repeat(c.key)), c.repeats ? c.action : KeyAction::Swallowed)
+            << SDL_GetScancodeName(c.key);
+        EXPECT_EQ(route(release(c.key)), KeyAction::Swallowed) << SDL_GetScancodeName(c.key);
+        EXPECT_TRUE(take().empty()) << SDL_GetScancodeName(c.key) << " reached the keyboard";
+    }
+    beginPoll();
+    EXPECT_EQ(route(press(SDL_SCANCODE_ESCAPE)), KeyAction::Passed);
+    EXPECT_EQ(take(), (std::vector<uint8_t>{0x01}));
 }
 
 TEST_F(KeyRouterTest, EnterAlreadyHeldWhenAltComesStaysTheShows) {

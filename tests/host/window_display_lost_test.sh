@@ -51,7 +51,7 @@ for how in windowkill windowclose server-ends; do
     SDL_AUDIODRIVER=dummy "$binary" --trace "$how.jsonl" --wav "$how.wav" \
         --record "$how.mkv" --record-scale 1 >"$how.out" 2>"$how.err" &
     pid=$!
-    window=$(timeout 20 xdotool search --sync --name '^sarvok$' | head -n1) || true
+    window=$(timeout 20 xdotool search --sync --name '^sarvok( |$)' | head -n1) || true
     [ -n "$window" ] || fail "$how: no window titled sarvok within 20 s"
     # Two seconds of sound in the temporary WAV: well into the show.
     for _ in $(seq 100); do

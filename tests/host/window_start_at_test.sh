@@ -32,7 +32,7 @@ start=9000
 SDL_AUDIODRIVER=dummy "$binary" --start-at $start >out.txt 2>err.txt &
 pid=$!
 opened=$(date +%s.%N)
-window=$(timeout 20 xdotool search --sync --name '^sarvok$' | head -n1) || true
+window=$(timeout 20 xdotool search --sync --name '^sarvok( |$)' | head -n1) || true
 [ -n "$window" ] || fail "no window titled sarvok within 20 s"
 xdotool windowfocus --sync "$window" key F12
 for _ in $(seq 50); do

@@ -44,7 +44,7 @@ cat trace.pipe >trace.jsonl &
 SDL_AUDIODRIVER=dummy "$binary" --no-sound --trace trace.pipe >out.txt 2>err.txt &
 pid=$!
 
-window=$(timeout 20 xdotool search --sync --name '^sarvok$' | head -n1) || true
+window=$(timeout 20 xdotool search --sync --name '^sarvok( |$)' | head -n1) || true
 [ -n "$window" ] || fail "no window titled sarvok within 20 s"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 960 ] && [ "$HEIGHT" = 612 ] ||

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# The viewer's controls in a real window on a virtual X display. Paused, the
+# window holds its frame (two F12s saves the same frame); -> and <- step one
+# frame either way; a click on the seek bar goes to the frame under the
+# pointer; the title says where the show is. Every frame saved equals the
+# headless render of that frame, so no seek bar ever gets into one. Then,
+# while files are written, steps and seeks are off, and a pause leaves the
+# files as a straight run writes them.
+# Exit code 77 (skip) only when the X tools are not installed.
+set -euo pipefail
+
+binary=$(realpath "$1")
+if [ "${2:-}" != "--on-display" ]; then
+    for tool in xvfb-run Xvfb xauth xdotool import convert; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed (scripts/install-deps installs it)"
+            exit 77
+        fi
+    done
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$binary" --on-display
+fi
+
+work=$(mktemp -d)
+pid=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work"
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- title"
+    xdotool getwindowname "$window" 2>/dev/null || true
+    echo "--- stderr"
+    cat err.txt
+    exit 1
+}
+
+key() { xdotool windowfocus --sync "$window" key "$@"; }
+# F12, then the name of the file it saved.
+shoot() {
+    local before
+    before=$(ls sarvok-frame-*.png 2>/dev/null | wc -l)
+    key F12
+    for _ in $(seq 50); do
+        [ "$(ls sarvok-frame-*.png 2>/dev/null | wc -l)" -gt "$before" ] && break
+        sleep 0.1
+    done
+    [ "$(ls sarvok-frame-*.png 2>/dev/null | wc -l)" -gt "$before" ] || fail "F12 saved nothing within 5 s"
+    ls -t sarvok-frame-*.png | head -n1
+}
+frame_of() { echo "$1" | sed 's/^sarvok-frame-0*\([0-9]*\).*/\1/'; }
+# The headless render of frame N must equal the window's PNG of it.
+same_as_headless() {
+    local png=$1 n
+    n=$(frame_of "$png")
+    "$binary" --headless "${card[@]}" --start-at "$n" --stop-after "$n" --screenshot "$n:ref$n.png" >/dev/null
+    cmp -s "$png" "ref$n.png" || fail "the window's frame $n differs from the headless render of it"
+}
+with_commas() { echo "$1" | sed ':a; s/\B[0-9]\{3\}\>/,&/; ta'; }
+wait_title() { # REGEX: the title matches within 5 s
+    for _ in $(seq 50); do
+        xdotool getwindowname "$window" | grep -qE "$1" && return 0
+        sleep 0.1
+    done
+    fail "the title is not like $1"
+}
+
+SDL_AUDIODRIVER=dummy "$binary" >out.txt 2>err.txt &
+pid=$!
+window=$(timeout 20 xdotool search --sync --name '^sarvok( |$)' | head -n1) || true
+[ -n "$window" ] || fail "no window titled sarvok within 20 s"
+card=()
+grep -q "no live sound" err.txt && card=(--no-sound)
+sleep 1
+
+key space
+sleep 0.3
+held=$(shoot)
+sleep 0.7
+again=$(shoot)
+[ "$(frame_of "$held")" = "$(frame_of "$again")" ] ||
+    fail "paused, F12 saved frame $(frame_of "$held") and then $(frame_of "$again")"
+cmp -s "$held" "$again" || fail "paused, the two saves of frame $(frame_of "$held") differ"
+n=$(frame_of "$held")
+wait_title "^sarvok — [0-9]{2}:[0-9]{2} / 04:24 — frame $(with_commas "$n") — paused$"
+same_as_headless "$held"
+echo "paused on frame $n: $(xdotool getwindowname "$window")"
+
+key Right
+next=$(shoot)
+[ "$(frame_of "$next")" = $((n + 1)) ] || fail "-> from frame $n saved frame $(frame_of "$next")"
+same_as_headless "$next"
+key Left Left
+back=$(shoot)
+[ "$(frame_of "$back")" = $((n - 1)) ] || fail "<- twice from frame $((n + 1)) saved frame $(frame_of "$back")"
+same_as_headless "$back"
+echo "-> and <- step one frame: $((n + 1)), then $((n - 1))"
+
+# Three quarters along the bar at the bottom of the 960 x 612 window.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 960 ] && [ "$HEIGHT" = 612 ] || fail "the window is ${WIDTH}x$HEIGHT, expected 960x612"
+xdotool mousemove --window "$window" 720 598 click 1
+sleep 0.3
+clicked=$(shoot)
+c=$(frame_of "$clicked")
+[ "$c" -ge 11500 ] && [ "$c" -le 12100 ] || fail "a click at 3/4 of the seek bar went to frame $c"
+same_as_headless "$clicked"
+wait_title "^sarvok — 03:[0-9]{2} / 04:24 — frame $(with_commas "$c") — paused$"
+# The bar is on the screen meanwhile: the position's white mark at the pointer.
+import -window "$window" window.png
+[ "$(convert window.png -crop 1x1+720+598 -format '%[hex:p{0,0}]' info:)" = FFFFFF ] ||
+    fail "no white position mark on the seek bar under the pointer"
+echo "a click on the seek bar went to frame $c: $(xdotool getwindowname "$window")"
+
+key space
+sleep 1
+moved=$(shoot)
+[ "$(frame_of "$moved")" -gt "$c" ] || fail "Space did not resume the show (frame $(frame_of "$moved"))"
+key Escape
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the show still runs 10 s after ESC in the report"
+code=0
+wait "$pid" || code=$?
+pid=""
+[ "$code" = 0 ] || fail "the show ended with exit code $code"
+
+# Writing files: pause works, steps and seeks do not, and the files are a straight run's.
+rm -f sarvok-frame-*.png
+stop=1200
+SDL_AUDIODRIVER=dummy "$binary" --stop-after $stop --wav show.wav --trace show.jsonl >out.txt 2>err.txt &
+pid=$!
+window=$(timeout 20 xdotool search --sync --name '^sarvok( |$)' | head -n1) || true
+[ -n "$window" ] || fail "no window titled sarvok within 20 s (writing files)"
+key space
+wait_title " — paused — writing files: no seeking$"
+held=$(shoot)
+key Right Left Up Home
+xdotool mousemove --window "$window" 720 598 click 1
+sleep 0.5
+still=$(shoot)
+[ "$(frame_of "$still")" = "$(frame_of "$held")" ] ||
+    fail "writing files, the keys and the seek bar moved frame $(frame_of "$held") to $(frame_of "$still")"
+sleep 1
+key space
+for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the show still runs 30 s after it resumed, with --stop-after $stop"
+code=0
+wait "$pid" || code=$?
+pid=""
+[ "$code" = 0 ] || fail "the show writing files ended with exit code $code"
+"$binary" --headless "${card[@]}" --stop-after $stop --wav ref.wav --trace ref.jsonl >/dev/null
+cmp -s show.wav ref.wav || fail "after a pause, the WAV differs from a straight run's"
+cmp -s show.jsonl ref.jsonl || fail "after a pause, the trace differs from a straight run's"
+echo "PASS: pause, steps and the seek bar in the window; files unchanged by a pause"
