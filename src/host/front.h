@@ -23,6 +23,8 @@ class RunControl {
     virtual void seek(uint64_t frame) = 0;
     // Saves the frame on the screen as a PNG and says where.
     virtual void saveScreenshot() = 0;
+    // A stop signal came: a front that holds the show lets it go.
+    virtual bool stopping() const = 0;
 
   protected:
     ~RunControl() = default;

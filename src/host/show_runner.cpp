@@ -176,9 +176,13 @@ bool ShowRunner::betweenFrames(pc::Time now) {
         rate_ = frameRateOf(core_.machine().vga().timing());
     }
     if (progress_) progress_->update(framesShown(), rate_);
-    if (stopSignalled() || !failure_.empty() || (recorder_ && recorder_->failed())) return false;
+    if (stopping()) return false;
     if (!front_) return true;
     return front_->betweenFrames(now, *this);
+}
+
+bool ShowRunner::stopping() const {
+    return stopSignalled() || !failure_.empty() || (recorder_ && recorder_->failed());
 }
 
 // Counted from the first frame the outputs get, for the progress and the speed.

@@ -52,6 +52,7 @@ class ShowRunner : private runner::Outputs, private RunControl {
     std::span<const runner::KeyAtFrame> presses() const override { return core_.keys().presses(); }
     void seek(uint64_t frame) override { core_.seek(frame); }
     void saveScreenshot() override;
+    bool stopping() const override;
     void record(const pc::FrameView& view);
     uint64_t framesShown() const;
 

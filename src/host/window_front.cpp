@@ -133,7 +133,7 @@ bool WindowFront::betweenFrames(pc::Time now, RunControl& run) {
     refreshMarks(run);
     keys_.beginPoll(&deliverKey, &run);
     for (;;) {
-        if (!pollEvents(run)) return false;
+        if (!pollEvents(run) || run.stopping()) return false;
         refreshMarks(run);
         uint64_t target = 0;
         const Playback::Next next = playback_.next(target);
