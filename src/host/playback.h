@@ -32,6 +32,8 @@ class Playback {
     Next next(uint64_t& seekFrame);
 
     bool paused() const { return paused_; }
+    // A step or a seek waits to be handed out.
+    bool moving() const { return step_ || seek_.has_value(); }
     bool seekable() const { return seekable_; }
 
   private:

@@ -1,6 +1,7 @@
 #include "host/window_front.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "host/display_watch.h"
@@ -16,6 +17,7 @@ namespace host {
 namespace {
 
 constexpr uint8_t kEscPress = 0x01;
+constexpr uint8_t kEscRelease = 0x81;
 // Held, the window looks at the viewer this often.
 constexpr Uint32 kHoldPollMillis = 20;
 
@@ -29,9 +31,12 @@ bool writesFiles(const Options& o) {
            !o.recordPath.empty();
 }
 
+// Esc is the one key the show acts on, and it acts on its release too: a
+// scene that begins with Esc still held ends at once.
 size_t escapes(std::span<const runner::KeyAtFrame> presses) {
-    return static_cast<size_t>(std::count_if(presses.begin(), presses.end(),
-                                             [](const auto& k) { return k.byte == kEscPress; }));
+    return static_cast<size_t>(std::count_if(presses.begin(), presses.end(), [](const auto& k) {
+        return k.byte == kEscPress || k.byte == kEscRelease;
+    }));
 }
 
 } // namespace
@@ -145,7 +150,10 @@ bool WindowFront::betweenFrames(pc::Time now, RunControl& run) {
         }
         if (audio_) audio_->setPaused(playback_.paused());
         updateTitle(run);
-        if (next == Playback::Next::Run) {
+        // A key's release waits for the frame after its press: held, the show
+        // moves on by that frame, so that the press is not lost under the release.
+        if (next == Playback::Next::Run || keyHeldBack_) {
+            keyHeldBack_ = false;
             // A step's sound is not heard; the show goes on from the frame after it.
             if (playback_.paused() && audio_) audio_->cut();
             return true;
@@ -169,8 +177,13 @@ bool WindowFront::pollEvents(RunControl& run) {
             const HostKey key{event.key.keysym.scancode, event.type == SDL_KEYDOWN,
                               event.key.repeat != 0, (event.key.keysym.mod & KMOD_ALT) != 0};
             const KeyAction action = keys_.route(key, &deliverKey, &run);
-            if (action == KeyAction::HeldBack) return true;
+            if (action == KeyAction::HeldBack) {
+                keyHeldBack_ = true;
+                return true;
+            }
             act(action, run);
+            // Keys after a step or a seek (F12, another step) are for the frame it goes to.
+            if (playback_.moving()) return true;
             break;
         }
         case SDL_MOUSEMOTION:
@@ -263,11 +276,23 @@ void WindowFront::pointer(int windowX, int windowY, bool pressed, bool released)
     if (released) dragging_ = false;
 }
 
+// Found once before the show is heard, then again in the background after
+// each Esc, so that the sound goes on meanwhile.
 void WindowFront::refreshMarks(RunControl& run) {
+    if (nextMarks_.valid() &&
+        nextMarks_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        marks_ = nextMarks_.get();
     const size_t now = escapes(run.presses());
-    if (now == marksEscapes_) return;
-    marks_ = findShowMarks(marksRun_, run.presses());
+    if (now == marksEscapes_ || nextMarks_.valid()) return;
     marksEscapes_ = now;
+    std::vector<runner::KeyAtFrame> presses(run.presses().begin(), run.presses().end());
+    if (marks_.lastFrame == 0) {
+        marks_ = findShowMarks(marksRun_, presses);
+        return;
+    }
+    nextMarks_ = std::async(std::launch::async, [config = marksRun_, presses] {
+        return findShowMarks(config, presses);
+    });
 }
 
 void WindowFront::updateTitle(RunControl& run) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ class WindowFront final : public Front {
     Playback playback_;
     runner::RunConfig marksRun_;
     ShowMarks marks_;
+    std::future<ShowMarks> nextMarks_;
     size_t marksEscapes_ = SIZE_MAX; // Esc presses the marks were found with
     SeekBarShowing barShowing_;
     bool dragging_ = false;
@@ -67,6 +69,7 @@ class WindowFront final : public Front {
     uint32_t rows_ = 0;
     std::string title_;
     bool closed_ = false;
+    bool keyHeldBack_ = false; // until the next frame
 };
 
 } // namespace host

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The viewer's controls in a real window on a virtual X display. Paused, the
 # window holds its frame (two F12s saves the same frame); -> and <- step one
-# frame either way; a click on the seek bar goes to the frame under the
-# pointer; the title says where the show is. Every frame saved equals the
+# frame either way; ↑ jumps 10 s; Esc while paused ends the opening (the show
+# moves on by the one frame that carries the key) and the title's length
+# shrinks to the shorter show; a click on the seek bar goes to the frame under
+# the pointer, the Esc replayed; the title says where the show is. Every frame saved equals the
 # headless render of that frame, so no seek bar ever gets into one. Then,
 # while files are written, steps and seeks are off, and a pause leaves the
 # files as a straight run writes them.
@@ -52,7 +54,8 @@ frame_of() { echo "$1" | sed 's/^sarvok-frame-0*\([0-9]*\).*/\1/'; }
 same_as_headless() {
     local png=$1 n
     n=$(frame_of "$png")
-    "$binary" --headless "${card[@]}" --start-at "$n" --stop-after "$n" --screenshot "$n:ref$n.png" >/dev/null
+    "$binary" --headless "${card[@]}" "${keys[@]}" --start-at "$n" --stop-after "$n" \
+        --screenshot "$n:ref$n.png" >/dev/null
     cmp -s "$png" "ref$n.png" || fail "the window's frame $n differs from the headless render of it"
 }
 with_commas() { echo "$1" | sed ':a; s/\B[0-9]\{3\}\>/,&/; ta'; }
@@ -70,6 +73,7 @@ window=$(timeout 20 xdotool search --sync --name '^sarvok( |$)' | head -n1) || t
 [ -n "$window" ] || fail "no window titled sarvok within 20 s"
 card=()
 grep -q "no live sound" err.txt && card=(--no-sound)
+keys=()
 sleep 1
 
 key space
@@ -95,6 +99,22 @@ back=$(shoot)
 same_as_headless "$back"
 echo "-> and <- step one frame: $((n + 1)), then $((n - 1))"
 
+# Up three times: 30 s on, into the opening's loop, still paused.
+key Up Up Up
+sleep 0.5
+jumped=$(shoot)
+j=$(frame_of "$jumped")
+[ "$j" = $((n - 1 + 3 * 597)) ] || fail "up three times from frame $((n - 1)) went to frame $j"
+same_as_headless "$jumped"
+# Esc there: the opening ends with the next frame; the report's 11,942 frames follow.
+key Escape
+last=$((j + 1 + 11942))
+length=$(awk -v f=$last 'BEGIN { s = int((f * 2108 + 125874) / 125875); printf "%02d:%02d", s / 60, s % 60 }')
+wait_title "^sarvok — [0-9:]{5} / $length — frame $(with_commas $((j + 1))) — paused$"
+[ "$(frame_of "$(shoot)")" = $((j + 1)) ] || fail "Esc while paused did not move the show by one frame"
+keys=(--key "$((j + 1)):esc" --key "$((j + 2)):esc-release")
+echo "Esc at frame $((j + 1)): the show is $length long"
+
 # Three quarters along the bar at the bottom of the 960 x 612 window.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 960 ] && [ "$HEIGHT" = 612 ] || fail "the window is ${WIDTH}x$HEIGHT, expected 960x612"
@@ -102,9 +122,10 @@ xdotool mousemove --window "$window" 720 598 click 1
 sleep 0.3
 clicked=$(shoot)
 c=$(frame_of "$clicked")
-[ "$c" -ge 11500 ] && [ "$c" -le 12100 ] || fail "a click at 3/4 of the seek bar went to frame $c"
+[ "$c" -ge $((last * 73 / 100)) ] && [ "$c" -le $((last * 77 / 100)) ] ||
+    fail "a click at 3/4 of the seek bar went to frame $c of $last"
 same_as_headless "$clicked"
-wait_title "^sarvok — 03:[0-9]{2} / 04:24 — frame $(with_commas "$c") — paused$"
+wait_title "^sarvok — [0-9:]{5} / $length — frame $(with_commas "$c") — paused$"
 # The bar is on the screen meanwhile: the position's white mark at the pointer.
 import -window "$window" window.png
 [ "$(convert window.png -crop 1x1+720+598 -format '%[hex:p{0,0}]' info:)" = FFFFFF ] ||
@@ -156,4 +177,23 @@ pid=""
 "$binary" --headless "${card[@]}" --stop-after $stop --wav ref.wav --trace ref.jsonl >/dev/null
 cmp -s show.wav ref.wav || fail "after a pause, the WAV differs from a straight run's"
 cmp -s show.jsonl ref.jsonl || fail "after a pause, the trace differs from a straight run's"
-echo "PASS: pause, steps and the seek bar in the window; files unchanged by a pause"
+
+# A stop signal while paused ends the show as it does while it plays (SIGINT
+# would be ignored: a background job of a script starts with it ignored).
+SDL_AUDIODRIVER=dummy "$binary" >out.txt 2>err.txt &
+pid=$!
+window=$(timeout 20 xdotool search --sync --name '^sarvok( |$)' | head -n1) || true
+[ -n "$window" ] || fail "no window titled sarvok within 20 s (stop signal)"
+key space
+wait_title " — paused$"
+kill -TERM "$pid"
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "paused, the show still runs 5 s after SIGTERM"
+code=0
+wait "$pid" || code=$?
+pid=""
+[ "$code" = 143 ] || fail "SIGTERM while paused ended the show with exit code $code, expected 143"
+echo "PASS: pause, steps, jumps, Esc and the seek bar in the window; files unchanged by a pause"
