@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommand{"--record show.avi", "--record expects FILE.mp4 or FILE.mkv"},
         BadCommand{"--record", "--record"}, BadCommand{"--record-scale 0", "--record-scale"},
         BadCommand{"--record-scale 9", "--record-scale"},
+        BadCommand{"--scale 0", "--scale expects a whole number K from 1 to 16"},
+        BadCommand{"--scale 17", "--scale"}, BadCommand{"--scale", "--scale"},
         BadCommand{"--start-at 0", "--start-at expects a frame number N from 1"},
         BadCommand{"--start-at 10 --stop-after 5", "--start-at 10 is after --stop-after 5"},
         BadCommand{"--screenshot 5:a.png --start-at 10",

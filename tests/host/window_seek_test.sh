@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The viewer's controls in a real window on a virtual X display. Paused, the
-# window holds its frame (two F12s saves the same frame); -> and <- step one
-# frame either way; ↑ jumps 10 s; Esc while paused ends the opening (the show
+# window holds its frame (two F12s save the same frame); -> and <- step one
+# frame either way; Up jumps 10 s; Esc while paused ends the opening (the show
 # moves on by the one frame that carries the key) and the title's length
 # shrinks to the shorter show; a click on the seek bar goes to the frame under
-# the pointer, the Esc replayed; the title says where the show is. Every frame saved equals the
-# headless render of that frame, so no seek bar ever gets into one. Then,
-# while files are written, steps and seeks are off, and a pause leaves the
-# files as a straight run writes them.
+# the pointer, the Esc replayed; the title says where the show is. Every frame
+# saved equals the headless render of that frame, so no seek bar ever gets
+# into one. Then: while files are written, steps and seeks are off, and a
+# pause leaves the files as a straight run writes them; --scale 2; a stop
+# signal while paused.
 # Exit code 77 (skip) only when the X tools are not installed.
 set -euo pipefail
 
@@ -178,12 +179,15 @@ pid=""
 cmp -s show.wav ref.wav || fail "after a pause, the WAV differs from a straight run's"
 cmp -s show.jsonl ref.jsonl || fail "after a pause, the trace differs from a straight run's"
 
-# A stop signal while paused ends the show as it does while it plays (SIGINT
-# would be ignored: a background job of a script starts with it ignored).
-SDL_AUDIODRIVER=dummy "$binary" >out.txt 2>err.txt &
+# --scale 2 opens the window at twice the show's size. A stop signal while
+# paused ends the show as it does while it plays (SIGINT would be ignored: a
+# background job of a script starts with it ignored).
+SDL_AUDIODRIVER=dummy "$binary" --scale 2 >out.txt 2>err.txt &
 pid=$!
 window=$(timeout 20 xdotool search --sync --name '^sarvok( |$)' | head -n1) || true
-[ -n "$window" ] || fail "no window titled sarvok within 20 s (stop signal)"
+[ -n "$window" ] || fail "no window titled sarvok within 20 s (--scale 2)"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 640 ] && [ "$HEIGHT" = 408 ] || fail "--scale 2: the window is ${WIDTH}x$HEIGHT, expected 640x408"
 key space
 wait_title " — paused$"
 kill -TERM "$pid"
