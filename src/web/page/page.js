@@ -140,6 +140,11 @@ class Page {
     return 1;
   }
 
+  // Sample frames the worklet has played so far.
+  get soundPlayed() {
+    return this.#played;
+  }
+
   resume() {
     if (this.#resumeHold) this.#resumeHold();
     this.#resumeHold = null;
