@@ -5,24 +5,42 @@ import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { join, extname, normalize } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { readIndexedPng, readWav, runNative, siteDir, withTempDir } from './support.js';
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
 };
+// Servers that fail the page: /FAULT/ in front of a path serves the site so.
+const faults = {
+  'no-wasm': { 'sarvok.wasm': () => ({ status: 404 }) },
+  'short-wasm': { 'sarvok.wasm': (body) => ({ body: body.subarray(0, body.length >> 1) }) },
+  'html-wasm': { 'sarvok.wasm': () => ({ type: 'text/html', body: Buffer.from('<!doctype html><p>Not here') }) },
+  'text-js': { 'sarvok.js': () => ({ type: 'text/plain' }) },
+  'no-keys': { 'keys.js': () => ({ status: 404 }) },
+  'octet-wasm': { 'sarvok.wasm': () => ({ type: 'application/octet-stream' }) },
+  'no-worklet': { 'audio_worklet.js': () => ({ status: 404 }) },
+};
 let server, base, browser;
 
 before(async () => {
   server = createServer(async (req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    let path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    const fault = faults[path.split('/')[1]];
+    if (fault) path = path.replace(/^\/[^/]*/, '');
+    const name = path === '/' ? 'index.html' : path.slice(1);
+    let body;
     try {
-      const body = await readFile(join(siteDir, path === '/' ? 'index.html' : path));
-      res.writeHead(200, { 'content-type': types[extname(path) || '.html'] ?? 'application/octet-stream' });
-      res.end(body);
+      body = await readFile(join(siteDir, name));
     } catch {
       res.writeHead(404).end();
+      return;
     }
+    const served = { status: 200, type: types[extname(name)] ?? 'application/octet-stream', body,
+      ...fault?.[name]?.(body) };
+    res.writeHead(served.status, { 'content-type': served.type });
+    res.end(served.status === 200 ? served.body : undefined);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   base = `http://127.0.0.1:${server.address().port}/`;
@@ -38,6 +56,9 @@ async function openPage(query = '', init = null) {
   const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  page.on('response', (r) => {
+    if (r.status() >= 400) errors.push(`${r.url()}: ${r.status()}`);
+  });
   if (init) await page.addInitScript(init);
   await page.goto(base + query);
   await page.waitForSelector('body[data-ready]');
@@ -126,6 +147,14 @@ test('the page shows its first frame within a second and keeps to the pace of it
   // About 59.7 frames a second by the sound clock, not faster.
   const rate = (t.frame - 1) / ((t.now - t.first) / 1000);
   assert.ok(rate > 50 && rate < 66, `${rate.toFixed(1)} frames a second`);
+  // Its icon, drawn from the title art (any request that fails is in errors).
+  const icon = await page.evaluate(async () => {
+    const image = new Image();
+    image.src = document.querySelector('link[rel=icon]').href;
+    await image.decode();
+    return [image.naturalWidth, image.naturalHeight];
+  });
+  assert.deepEqual(icon, [50, 50]);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -241,4 +270,36 @@ test('the page plays the show: what reaches the speakers is the native WAV at it
     `${handed.left[first]}, ${handed.right[first]}`);
   assert.deepEqual(errors, []);
   await page.close();
+});
+
+test('a page that cannot start says what failed and what to do', async () => {
+  const cases = [
+    ['no-wasm/', /^sarvok\.wasm could not be loaded: the server answered 404 Not Found\. Build the page again with scripts\/web/],
+    ['short-wasm/', /^sarvok\.wasm is damaged or incomplete \(\d+ bytes\)\. Build the page again/],
+    ['html-wasm/', /^sarvok\.wasm is not a WebAssembly file \(the server sent 26 bytes of text\/html\)/],
+    ['text-js/', /^sarvok\.js comes as text\/plain, and browsers run scripts only when they come as text\/javascript\. Serve/],
+    ['no-keys/', /^keys\.js could not be loaded: the server answered 404 Not Found\./],
+    [pathToFileURL(join(siteDir, 'index.html')).href, /^This page does not run from a file: .* scripts\/web builds and serves it/],
+  ];
+  for (const [where, message] of cases) {
+    const page = await browser.newPage();
+    await page.goto(where.includes(':') ? where : base + where);
+    await page.waitForSelector('body[data-failed]', { timeout: 10000 });
+    assert.match(await page.textContent('#failure'), message, where);
+    assert.equal(await page.isVisible('#start'), false, `${where}: the start button is gone`);
+    await page.close();
+  }
+});
+
+test('the page plays with sarvok.wasm sent as any type, and without sound says so', async () => {
+  const { page, errors } = await openPage('octet-wasm/');
+  assert.deepEqual(errors, []);
+  await page.close();
+
+  const silent = await openPage('no-worklet/');
+  await silent.page.click('#start');
+  await silent.page.waitForFunction(() => window.sarvokPage.frame >= 30);
+  assert.match(await silent.page.textContent('#status'), /^Esc ends a scene\. .* No sound: /);
+  assert.deepEqual(silent.errors, []);
+  await silent.page.close();
 });
