@@ -16,8 +16,8 @@ export const siteDir = process.env.SARVOK_SITE ?? join(sourceDir, 'build-web/sit
 // The frames whose screenshots the builds must agree on.
 export const checkedFrames = [883, 2583, 4300, 15600];
 
-export function run(command, args, cwd) {
-  const r = spawnSync(command, args, { cwd, encoding: 'buffer', maxBuffer: 1 << 26, timeout: 300000 });
+export function run(command, args, cwd, env = process.env) {
+  const r = spawnSync(command, args, { cwd, env, encoding: 'buffer', maxBuffer: 1 << 26, timeout: 300000 });
   if (r.error) throw r.error;
   if (r.signal) throw new Error(`${command} ${args.join(' ')}: ended by ${r.signal}`);
   return { code: r.status, stdout: r.stdout.toString(), stderr: r.stderr.toString() };
