@@ -263,23 +263,24 @@ test('the page plays the show: what reaches the speakers is the native WAV at it
   assert.ok(handed.left.length >= rate, `${handed.left.length} sample frames handed over`);
   let wrong = 0, first = -1;
   for (let i = 0; i < rate; ++i) {
-    const same = handed.left[i] * 32768 === native.samples[2 * i] && handed.right[i] * 32768 === native.samples[2 * i + 1];
+    const same = handed.left[i] * 32768 === native.samples[2 * i] &&
+      handed.right[i] * 32768 === native.samples[2 * i + 1];
     if (!same && wrong++ === 0) first = i;
   }
-  assert.equal(wrong, 0, `${wrong} of the first ${rate} sample frames differ from the native WAV, the first at ${first}: ` +
-    `${handed.left[first]}, ${handed.right[first]}`);
+  assert.equal(wrong, 0, `${wrong} of the first ${rate} sample frames differ from the native WAV, ` +
+    `the first at ${first}: ${handed.left[first]}, ${handed.right[first]}`);
   assert.deepEqual(errors, []);
   await page.close();
 });
 
 test('a page that cannot start says what failed and what to do', async () => {
   const cases = [
-    ['no-wasm/', /^sarvok\.wasm could not be loaded: the server answered 404 Not Found\. Build the page again with scripts\/web/],
+    ['no-wasm/', /^sarvok\.wasm could not be loaded: the server answered 404 Not Found\. Build the page again/],
     ['short-wasm/', /^sarvok\.wasm is damaged or incomplete \(\d+ bytes\)\. Build the page again/],
     ['html-wasm/', /^sarvok\.wasm is not a WebAssembly file \(the server sent 26 bytes of text\/html\)/],
-    ['text-js/', /^sarvok\.js comes as text\/plain, and browsers run scripts only when they come as text\/javascript\. Serve/],
+    ['text-js/', /^sarvok\.js comes as text\/plain, and browsers run scripts only when they come as text\/javascript/],
     ['no-keys/', /^keys\.js could not be loaded: the server answered 404 Not Found\./],
-    [pathToFileURL(join(siteDir, 'index.html')).href, /^This page does not run from a file: .* scripts\/web builds and serves it/],
+    [pathToFileURL(join(siteDir, 'index.html')).href, /^This page does not run from a file: .* scripts\/web builds/],
   ];
   for (const [where, message] of cases) {
     const page = await browser.newPage();

@@ -236,15 +236,17 @@ async function loadWasm() {
   try {
     response = await fetch('sarvok.wasm');
   } catch (e) {
-    throw new Error(`sarvok.wasm could not be loaded (${e.message}).`);
+    throw new Error(`sarvok.wasm could not be loaded (${e.message}). Is the server still running?`);
   }
   if (!response.ok) {
-    throw new Error(`sarvok.wasm could not be loaded: the server answered ${response.status} ${response.statusText}. ${AGAIN}`);
+    const answer = `${response.status} ${response.statusText}`;
+    throw new Error(`sarvok.wasm could not be loaded: the server answered ${answer}. ${AGAIN}`);
   }
   const bytes = new Uint8Array(await response.arrayBuffer());
   const type = response.headers.get('content-type') || 'no type';
   if (bytes.length < 4 || bytes[0] !== 0 || String.fromCharCode(...bytes.subarray(1, 4)) !== 'asm') {
-    throw new Error(`sarvok.wasm is not a WebAssembly file (the server sent ${bytes.length} bytes of ${type}). ${AGAIN}`);
+    const sent = `${bytes.length} bytes of ${type}`;
+    throw new Error(`sarvok.wasm is not a WebAssembly file (the server sent ${sent}). ${AGAIN}`);
   }
   if (!WebAssembly.validate(bytes)) {
     throw new Error(`sarvok.wasm is damaged or incomplete (${bytes.length} bytes). ${AGAIN}`);
@@ -257,7 +259,11 @@ async function loadShow() {
   let reason = null;
   try {
     return await createSarvok({
-      page, wasmBinary, print: (t) => console.log(t), printErr: (t) => console.warn(t), onAbort: (what) => { reason = what; },
+      page,
+      wasmBinary,
+      print: (t) => console.log(t),
+      printErr: (t) => console.warn(t),
+      onAbort: (what) => { reason = what; },
     });
   } catch (e) {
     throw new Error(`The show could not be started from sarvok.wasm and sarvok.js (${reason ?? e.message}). ${AGAIN}`);
