@@ -100,7 +100,8 @@ int ShowRunner::run(std::string& why) {
     const int code = core_.run();
     if (progress_) progress_->finish(framesShown(), rate_);
     if (consoleNeedsNewline_) console("\n", 1);
-    if (!stopSignalled() && failure_.empty()) {
+    const char* lost = front_ ? front_->lost() : nullptr;
+    if (!stopSignalled() && !lost && failure_.empty()) {
         for (const ScreenshotRequest& s : options_.screenshots)
             if (s.frame > core_.frame()) {
                 noteFailure("--screenshot " + std::to_string(s.frame) +
@@ -113,11 +114,17 @@ int ShowRunner::run(std::string& why) {
         why = failure_;
     else if (stopSignalled())
         why = "stopped by signal";
+    else if (lost) {
+        why = std::string(lost) + "; the show ended after frame " + std::to_string(core_.frame());
+        if (!outputs().empty() || !recordedPath_.empty())
+            why += ", and the files hold it up to there";
+    }
     return exitCode;
 }
 
-// The process's exit code: 1 when an output failed, 128 + the signal's
-// number when one stopped the show, else the show's own.
+// The process's exit code: 1 when an output failed or the display went
+// away, 128 + the signal's number when one stopped the show, else the show's
+// own. Only a failed output discards the outputs.
 int ShowRunner::finishOutputs(int showCode) {
     if (recorder_) {
         std::string closing;
@@ -134,6 +141,7 @@ int ShowRunner::finishOutputs(int showCode) {
     const auto exitCode = [&] {
         if (!failure_.empty()) return 1;
         if (stopSignalled()) return 128 + stopSignal();
+        if (front_ && front_->lost()) return 1;
         return showCode;
     };
     if (traceOpen_) {

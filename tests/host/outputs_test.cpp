@@ -161,9 +161,10 @@ class StopSignalTest : public OutputsTest, public ::testing::WithParamInterface<
 // Half-way through a run (once the temporary WAV holds a second of sound),
 // the signal stops the show through its shutdown: a WAV of exactly the frames
 // run, the same as a run told to stop at that frame, and a complete trace.
+// (A script's background job starts with SIGINT ignored: env undoes that.)
 TEST_P(StopSignalTest, StopsThroughTheShutdownWithFinishedOutputs) {
     const std::string script =
-        std::string("$S --headless --wav w.wav --trace t.jsonl & pid=$!; "
+        std::string("env --default-signal $S --headless --wav w.wav --trace t.jsonl & pid=$!; "
                     "while kill -0 $pid && [ $(cat .w.wav.* 2>&1 | wc -c) -lt 200000 ]; "
                     "do sleep 0.01; done; kill -") +
         GetParam().name + " $pid; wait $pid; code=$?; soxi -s w.wav >scratch.soxi; exit $code";
@@ -245,13 +246,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitingForAReaderTest,
 
 TEST_F(OutputsTest, ASecondSignalEndsAtOnceLeavingNoTemporaryFile) {
     const CommandResult r =
-        run("$S --headless --wav w.wav --trace t.jsonl & pid=$!; "
+        run("env --default-signal $S --headless --wav w.wav --trace t.jsonl & pid=$!; "
             "while kill -0 $pid && [ $(cat .w.wav.* 2>&1 | wc -c) -lt 200000 ]; "
             "do sleep 0.01; done; "
             "kill -INT $pid; kill -INT $pid; wait $pid");
     EXPECT_EQ(r.code, 130) << r.output;
     // Either the first stop already finished the outputs or they are gone.
     expectOnlyPlantedFilesAnd({"w.wav", "t.jsonl"});
+}
+
+// A crash (a signal that is sent stands in for one) ends the program, yet
+// leaves no temporary file behind.
+TEST_F(OutputsTest, ACrashLeavesNoTemporaryFile) {
+    const CommandResult r =
+        run("$S --headless --wav w.wav --trace t.jsonl & pid=$!; "
+            "while kill -0 $pid && [ $(cat .w.wav.* 2>&1 | wc -c) -lt 200000 ]; "
+            "do sleep 0.01; done; kill -SEGV $pid; wait $pid");
+    EXPECT_NE(r.code, 0) << r.output;
+    expectOnlyPlantedFilesAnd({});
+}
+
+// Whoever started the program may have told it to ignore a stop signal:
+// nohup, a script's background job (SIGINT), env. It stays ignored, and the
+// show runs to its end with its outputs.
+TEST_F(OutputsTest, StopSignalsIgnoredAtTheStartStayIgnored) {
+    const CommandResult r =
+        run("signal_half_way() { while kill -0 $1 && [ $(cat .$2.wav.* 2>&1 | wc -c) -lt 200000 ]; "
+            "do sleep 0.01; done; kill -$3 $1 || echo $2 ended before the signal; "
+            "wait $1; echo $2 $?; }; "
+            "nohup $S --headless --wav hup.wav --trace hup.jsonl >scratch.hup 2>&1 & "
+            "signal_half_way $! hup HUP; "
+            "$S --headless --wav int.wav --trace int.jsonl >scratch.int 2>&1 & "
+            "signal_half_way $! int INT; "
+            "env --ignore-signal=TERM $S --headless --wav term.wav --trace term.jsonl "
+            ">scratch.term 2>&1 & signal_half_way $! term TERM");
+    EXPECT_EQ(r.output, "hup 0\nint 0\nterm 0\n");
+    for (const char* name : {"hup", "int", "term"}) {
+        const std::string trace = readFile(dir / (std::string(name) + ".jsonl"));
+        const std::string end = "{\"frame\":15741,\"event\":\"exit\",\"code\":0}\n";
+        EXPECT_TRUE(trace.size() > end.size() && trace.substr(trace.size() - end.size()) == end)
+            << name << ": " << readFile(dir / (std::string("scratch.") + name));
+        EXPECT_EQ(fs::file_size(dir / (std::string(name) + ".wav")),
+                  fs::file_size(dir / "hup.wav"));
+    }
+    expectOnlyPlantedFilesAnd(
+        {"hup.wav", "hup.jsonl", "int.wav", "int.jsonl", "term.wav", "term.jsonl"});
 }
 
 } // namespace
