@@ -29,7 +29,13 @@ bool drawsNowhereUnasked(const char* driver) {
 int recordInstead(Options options, const char* why) {
     options.headless = true;
     if (options.recordPath.empty()) {
-        options.recordPath = nextFreeName("sarvok", ".mp4");
+        std::string claimFailed;
+        options.recordPath = claimFreeName("sarvok", ".mp4", claimFailed);
+        if (options.recordPath.empty()) {
+            std::fprintf(stderr, "sarvok: cannot open a window (%s); nor record instead: %s\n", why,
+                         claimFailed.c_str());
+            return 1;
+        }
         options.recordInsteadOfWindow = true;
     }
     std::fprintf(stderr, "sarvok: cannot open a window (%s); recording the show to %s instead\n",

@@ -27,6 +27,9 @@ runner::RunConfig runConfigOf(const Options& options);
 class ShowRunner : private runner::Outputs, private RunControl {
   public:
     ShowRunner(const Options& options, Front* front, pc::AudioSink* liveAudio);
+    ~ShowRunner();
+    ShowRunner(const ShowRunner&) = delete;
+    ShowRunner& operator=(const ShowRunner&) = delete;
 
     // Checks every output's place and opens the trace and the WAV; false
     // (with why) if one cannot be written, before anything is touched.
@@ -53,6 +56,7 @@ class ShowRunner : private runner::Outputs, private RunControl {
     void seek(uint64_t frame) override { core_.seek(frame); }
     void saveScreenshot() override;
     bool stopping() const override;
+    bool outputFailed() const;
     void record(const pc::FrameView& view);
     uint64_t framesShown() const;
 

@@ -138,7 +138,7 @@ bool WindowFront::betweenFrames(pc::Time now, RunControl& run) {
     refreshMarks(run);
     keys_.beginPoll(&deliverKey, &run);
     for (;;) {
-        if (!pollEvents(run) || run.stopping()) return false;
+        if (!pollEvents(run)) return false;
         refreshMarks(run);
         uint64_t target = 0;
         const Playback::Next next = playback_.next(target);
@@ -158,6 +158,7 @@ bool WindowFront::betweenFrames(pc::Time now, RunControl& run) {
             if (playback_.paused() && audio_) audio_->cut();
             return true;
         }
+        if (run.stopping()) return false;
         clockPacer_.restart();
         redraw();
         SDL_WaitEventTimeout(nullptr, static_cast<int>(kHoldPollMillis));

@@ -45,6 +45,7 @@ struct OutputsTest : ::testing::Test {
         std::ofstream(dir / "old.jsonl") << "old trace\n";
         std::ofstream(dir / "old.wav") << "old sound\n";
         fs::create_symlink("old.jsonl", dir / "link.jsonl");
+        fs::create_hard_link(dir / "old.wav", dir / "hard.wav");
         ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -57,7 +58,7 @@ struct OutputsTest : ::testing::Test {
         for (const auto& entry : fs::directory_iterator(dir)) {
             const std::string name = entry.path().filename().string();
             const bool planted = name == "folder" || name == "old.jsonl" || name == "old.wav" ||
-                                 name == "link.jsonl" || name == "pipe" ||
+                                 name == "link.jsonl" || name == "hard.wav" || name == "pipe" ||
                                  name.rfind("scratch", 0) == 0;
             const bool expected = std::find(made.begin(), made.end(), name) != made.end();
             EXPECT_TRUE(planted || expected) << "left behind: " << name;
@@ -99,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"--trace old.jsonl --wav old.jsonl", 2, "old.jsonl is named by two outputs"},
         Refusal{"--wav old.wav --screenshot 3:./old.wav", 2, "named by two outputs"},
         Refusal{"--trace link.jsonl --wav old.jsonl", 2, "named by two outputs"},
+        Refusal{"--wav old.wav --trace hard.wav", 2,
+                "hard.wav and old.wav are one file, named by two outputs"},
         Refusal{"--screenshot 1:a.png --screenshot 2:a.png --wav old.wav", 2,
                 "a.png is named by two outputs"},
         // A failure after the show ran: no output is published.
@@ -195,6 +198,51 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
                          ::testing::Values(Signal{"INT", 130}, Signal{"TERM", 143},
                                            Signal{"HUP", 129}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct Waiting {
+    const char* args;
+    std::vector<std::string> made;
+};
+
+void PrintTo(const Waiting& w, std::ostream* os) {
+    *os << w.args;
+}
+
+class WaitingForAReaderTest : public OutputsTest, public ::testing::WithParamInterface<Waiting> {};
+
+// A pipe nobody reads holds its output's open; a signal then, before the
+// show's first frame or during the show, is a stop like any other: the
+// other outputs hold what ran, and a recording its first frame.
+TEST_P(WaitingForAReaderTest, ASignalStopsTheShowAndKeepsTheOtherOutputs) {
+    const CommandResult r =
+        run(std::string("$S --headless --record-scale 1 --trace t.jsonl ") + GetParam().args +
+            " & pid=$!; while kill -0 $pid && ! ls .t.jsonl.* >/dev/null 2>&1; do sleep 0.01; "
+            "done; sleep 0.3; kill -INT $pid; for i in $(seq 300); do kill -0 $pid || break; "
+            "sleep 0.1; done 2>/dev/null; kill -KILL $pid 2>/dev/null; wait $pid");
+    EXPECT_EQ(r.code, 130) << r.output;
+    EXPECT_NE(r.output.find("sarvok: stopped by signal"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Interrupted"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("nothing was recorded"), std::string::npos) << r.output;
+    const std::string trace = readFile(dir / "t.jsonl");
+    EXPECT_NE(trace.find("\"event\":\"stopped\""), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\"event\":\"exit\",\"code\":130}\n"), std::string::npos) << trace;
+    std::vector<std::string> made = GetParam().made;
+    made.push_back("t.jsonl");
+    for (const std::string& name : made)
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+    if (fs::exists(dir / "r.mkv")) {
+        const CommandResult frames =
+            run("ffprobe -v error -count_frames -select_streams v -show_entries "
+                "stream=nb_read_frames -of csv=p=0 r.mkv");
+        EXPECT_EQ(frames.output, "1\n") << "the first frame";
+    }
+    expectOnlyPlantedFilesAnd(made);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaitingForAReaderTest,
+                         ::testing::Values(Waiting{"--record r.mkv --wav pipe", {"r.mkv"}},
+                                           Waiting{"--wav w.wav --record pipe", {"w.wav"}},
+                                           Waiting{"--wav w.wav --screenshot 5:pipe", {"w.wav"}}));
 
 TEST_F(OutputsTest, ASecondSignalEndsAtOnceLeavingNoTemporaryFile) {
     const CommandResult r =
