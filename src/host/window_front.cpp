@@ -137,7 +137,7 @@ bool WindowFront::betweenFrames(pc::Time now, RunControl& run) {
     }
     refreshMarks(run);
     keys_.beginPoll(&deliverKey, &run);
-    for (;;) {
+    for (bool held = false;; held = true) {
         if (!pollEvents(run)) return false;
         refreshMarks(run);
         uint64_t target = 0;
@@ -160,7 +160,9 @@ bool WindowFront::betweenFrames(pc::Time now, RunControl& run) {
         }
         if (run.stopping()) return false;
         clockPacer_.restart();
-        redraw();
+        // Held, the picture changes only with what the viewer does.
+        if (!held || eventsSeen_) redraw();
+        eventsSeen_ = false;
         SDL_WaitEventTimeout(nullptr, static_cast<int>(kHoldPollMillis));
     }
 }
@@ -169,6 +171,7 @@ bool WindowFront::pollEvents(RunControl& run) {
     if (displayLost()) return false;
     SDL_Event event;
     while (!closed_ && SDL_PollEvent(&event)) {
+        eventsSeen_ = true;
         switch (event.type) {
         case SDL_QUIT:
             closed_ = true;

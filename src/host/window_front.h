@@ -70,6 +70,7 @@ class WindowFront final : public Front {
     std::string title_;
     bool closed_ = false;
     bool keyHeldBack_ = false; // until the next frame
+    bool eventsSeen_ = false;  // since the last redraw while held
 };
 
 } // namespace host
