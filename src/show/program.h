@@ -28,7 +28,7 @@ class Program {
     display::DisplayMode& displayMode() { return displayMode_; }
     uint16_t graphicsSelector() const { return graphicsSelector_; }
     music::Music& music() { return music_; }
-    opening::OpeningScene& opening() { return opening_; }
+    scenes::opening::OpeningScene& opening() { return opening_; }
     scenes::report::PictureFile& pictureFile() { return pictureFile_; }
     scenes::report::Slideshow& slideshow() { return slideshow_; }
     scenes::report::ReportTypewriter& reportTypewriter() { return reportTypewriter_; }
@@ -47,7 +47,7 @@ class Program {
     display::DisplayMode displayMode_;
     std::vector<uint8_t> moduleImage_; // the tune; the loader writes into it
     music::Music music_;
-    opening::OpeningScene opening_;
+    scenes::opening::OpeningScene opening_;
     scenes::report::PictureFile pictureFile_;
     scenes::report::Slideshow slideshow_;
     scenes::report::ReportTypewriter reportTypewriter_;

@@ -3,7 +3,7 @@
 #include "assets/packed.h"
 #include "show/ports.h"
 
-namespace opening {
+namespace scenes::opening {
 
 void writeFadedColours(show::ExtenderServices& ext, uint8_t first, uint16_t count,
                        uint16_t multiplier, uint8_t shift) {
@@ -17,4 +17,4 @@ void writeFadedColours(show::ExtenderServices& ext, uint8_t first, uint16_t coun
     }
 }
 
-} // namespace opening
+} // namespace scenes::opening

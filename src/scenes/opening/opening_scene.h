@@ -12,7 +12,7 @@
 #include "scenes/opening/walker_frame.h"
 #include "show/extender_services.h"
 
-namespace opening {
+namespace scenes::opening {
 
 // The opening scene: its blocking set-up, its eight per-frame elements and
 // every element's record, each starting from its value at program start.
@@ -63,4 +63,4 @@ class OpeningScene {
     const uint16_t& graphicsSelector_;
 };
 
-} // namespace opening
+} // namespace scenes::opening

@@ -22,8 +22,8 @@ struct OpeningRig : ShowRig {
         : ShowRig(RigConfig{gusBase}) {
         displayMode = std::make_unique<display::DisplayMode>(*ext, graphicsSelector);
         music = std::make_unique<music::Music>(*ext);
-        scene =
-            std::make_unique<opening::OpeningScene>(*ext, *displayMode, *music, graphicsSelector);
+        scene = std::make_unique<scenes::opening::OpeningScene>(*ext, *displayMode, *music,
+                                                                graphicsSelector);
         // As start-up does: finds the card (or marks it missing) before the mode set.
         music->musicInit(module.data());
         displayMode->setDisplayMode();
@@ -42,7 +42,7 @@ struct OpeningRig : ShowRig {
     std::vector<uint8_t> module{std::begin(assets::Tune), std::end(assets::Tune)};
     std::unique_ptr<display::DisplayMode> displayMode;
     std::unique_ptr<music::Music> music;
-    std::unique_ptr<opening::OpeningScene> scene;
+    std::unique_ptr<scenes::opening::OpeningScene> scene;
 };
 
 } // namespace testing_support
