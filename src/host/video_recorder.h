@@ -24,6 +24,9 @@ namespace host {
 // own only when finish() succeeds.
 class VideoRecorder {
   public:
+    // The encoder library as the program was built with it: "libavcodec 59.37.100".
+    static std::string libraryVersion();
+
     // Null (with why) when the file cannot be created or an encoder is missing.
     // With replace false an existing file is never overwritten.
     static std::unique_ptr<VideoRecorder> open(const std::string& path, uint32_t scale,
