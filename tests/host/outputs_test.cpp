@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "support/run_command.h"
@@ -37,7 +38,8 @@ struct OutputsTest : ::testing::Test {
     void SetUp() override {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
-        dir = fs::temp_directory_path() / ("sarvok-outputs-" + name);
+        dir =
+            fs::temp_directory_path() / ("sarvok-outputs-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir / "folder");
         std::ofstream(dir / "old.jsonl") << "old trace\n";
