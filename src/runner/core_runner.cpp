@@ -16,8 +16,8 @@ CoreRunner::CoreRunner(RunConfig config, Outputs& outputs)
     machine.frames = this;
     machine.trace = this;
     machine_ = std::make_unique<pc::Machine>(machine);
-    program_ = std::make_unique<show::Program>(machine_->extender(), machine_->ports(),
-                                               machine_->memory());
+    program_ = std::make_unique<show::Program>(
+        services::ExtenderServices{machine_->extender(), machine_->ports(), machine_->memory()});
 }
 
 CoreRunner::~CoreRunner() = default;

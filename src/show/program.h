@@ -8,7 +8,7 @@
 #include "scenes/report/picture_file.h"
 #include "scenes/report/report_scroller.h"
 #include "scenes/report/slideshow.h"
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 #include "show/keyboard_hook.h"
 
 namespace show {
@@ -16,7 +16,7 @@ namespace show {
 // The loaded program: every record and table of the show, created once.
 class Program {
   public:
-    Program(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& memory);
+    explicit Program(const services::ExtenderServices& ext);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -41,7 +41,7 @@ class Program {
     [[noreturn]] void shutDown();
     bool escapeHeld();
 
-    ExtenderServices ext_;
+    services::ExtenderServices ext_;
     uint16_t graphicsSelector_ = 0;
     KeyboardHook keyboardHook_;
     display::DisplayMode displayMode_;

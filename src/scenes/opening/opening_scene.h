@@ -10,7 +10,7 @@
 #include "scenes/opening/shots_frame.h"
 #include "scenes/opening/sparkles_frame.h"
 #include "scenes/opening/walker_frame.h"
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 
 namespace scenes::opening {
 
@@ -20,7 +20,7 @@ namespace scenes::opening {
 // other's, as the scene's timeline relies on.
 class OpeningScene {
   public:
-    OpeningScene(show::ExtenderServices& ext, display::DisplayMode& displayMode,
+    OpeningScene(services::ExtenderServices& ext, display::DisplayMode& displayMode,
                  music::Music& music, const uint16_t& graphicsSelector)
         : ext_(ext), displayMode_(displayMode), music_(music), graphicsSelector_(graphicsSelector) {
     }
@@ -57,7 +57,7 @@ class OpeningScene {
     uint8_t* screen() { return ext_.pointer(graphicsSelector_); }
     void waitFrames(uint32_t count);
 
-    show::ExtenderServices& ext_;
+    services::ExtenderServices& ext_;
     display::DisplayMode& displayMode_;
     music::Music& music_;
     const uint16_t& graphicsSelector_;

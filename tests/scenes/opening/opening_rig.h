@@ -9,7 +9,7 @@
 #include "display/display_mode.h"
 #include "music/music.h"
 #include "scenes/opening/opening_scene.h"
-#include "show/ports.h"
+#include "services/ports.h"
 #include "support/show_rig.h"
 
 namespace testing_support {
@@ -36,7 +36,7 @@ struct OpeningRig : ShowRig {
     }
 
     // The bytes sent to the DAC data port since startLog.
-    std::vector<uint8_t> dacBytes() const { return bytesWrittenTo(show::kDacData); }
+    std::vector<uint8_t> dacBytes() const { return bytesWrittenTo(services::kDacData); }
 
     std::function<void(uint64_t)> atWait;
     std::vector<uint8_t> module{std::begin(assets::Tune), std::end(assets::Tune)};

@@ -10,7 +10,7 @@
 #include "scenes/report/picture_file.h"
 #include "scenes/report/report_scroller.h"
 #include "scenes/report/slideshow.h"
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 #include "support/memory_files.h"
 #include "support/show_rig.h"
 
