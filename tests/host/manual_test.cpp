@@ -99,6 +99,13 @@ TEST(ManualPage, NamesTheKeysAndExitCodesTheHelpNames) {
     EXPECT_EQ(seen, 3);
 }
 
+TEST(ManualPage, TitleNamesTheProgramsVersion) {
+    const std::string manual = manualSource();
+    const std::string title = manual.substr(0, manual.find('\n'));
+    EXPECT_NE(title.find("\"sarvok " SARVOK_VERSION "\""), std::string::npos)
+        << title << ": the version in project() and in the manual's .TH line differ";
+}
+
 TEST(ManualPage, RendersWithoutWarnings) {
     if (std::system("command -v groff >/dev/null") != 0) GTEST_SKIP() << "groff is not installed";
     const testing_support::CommandResult r =
@@ -108,7 +115,8 @@ TEST(ManualPage, RendersWithoutWarnings) {
 }
 
 TEST(Version, NamesTheProgramsVersionAndItsLibraries) {
-    const testing_support::CommandResult r = testing_support::runIn(".", SARVOK_BINARY, "--version");
+    const testing_support::CommandResult r =
+        testing_support::runIn(".", SARVOK_BINARY, "--version");
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(std::regex_match(r.output, std::regex("sarvok " SARVOK_VERSION "\n"
                                                       "built with SDL [0-9]+\\.[0-9]+\\.[0-9]+ and "
