@@ -114,12 +114,17 @@ const char* helpText() {
            "                            sarvok --no-sound\n"
            "  --gus-port P            the card's base port, 0x200 .. 0x280 (default 0x220)\n"
            "                            sarvok --gus-port 0x240\n"
+           "  --version               the version, and the libraries it was built with\n"
            "  -h, --help              this text\n"
            "\n"
            "Keys in the window: Esc ends the current scene (heard from the title on,\n"
            "about 15 s in), F11 or Alt+Enter toggles fullscreen, F12 saves the current\n"
            "frame as a PNG. Ctrl-C ends the show and finishes the files being written.\n"
            "Exit codes: 0 when the show ends, 2 for a bad command line, 1 for a failure.\n";
+}
+
+const char* programVersion() {
+    return SARVOK_VERSION;
 }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
@@ -142,6 +147,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             o.noSound = true;
         } else if (arg == "-h" || arg == "--help") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--screenshot") {
             ScreenshotRequest s;
             if (!needValue(value) || !splitFrame(value, s.frame, s.path) || s.path.empty())

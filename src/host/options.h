@@ -32,6 +32,7 @@ struct Options {
     bool noSound = false;
     uint16_t gusPort = 0x220;
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {
@@ -41,6 +42,7 @@ struct ParseResult {
 
 ParseResult parseOptions(int argc, const char* const* argv);
 const char* usageLine();
-const char* helpText(); // every option, each with an example
+const char* helpText();       // every option, each with an example
+const char* programVersion(); // "1.0.0"
 
 } // namespace host

@@ -30,8 +30,8 @@ void CoreRunner::build() {
     machine.frames = this;
     machine.trace = this;
     machine_ = std::make_unique<pc::Machine>(machine);
-    program_ = std::make_unique<show::Program>(machine_->extender(), machine_->ports(),
-                                               machine_->memory());
+    program_ = std::make_unique<show::Program>(
+        services::ExtenderServices{machine_->extender(), machine_->ports(), machine_->memory()});
     frame_ = 0;
     shown_ = 0;
     silentSamples_ = 0;

@@ -8,6 +8,7 @@
 #include "pc/machine.h"
 #include "runner/key_log.h"
 #include "runner/show_executable.h"
+#include "services/extender_services.h"
 #include "show/program.h"
 
 namespace runner {

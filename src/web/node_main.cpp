@@ -17,6 +17,11 @@ int main(int argc, char** argv) {
         std::fputs(host::helpText(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("sarvok %s\nbuilt for node with emscripten, without a window or video\n",
+                    host::programVersion());
+        return 0;
+    }
     // There is no window here: every run is headless, with or without the option.
     try {
         return host::runShow(options, nullptr, nullptr);

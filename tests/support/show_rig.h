@@ -10,7 +10,7 @@
 #include "pc/machine.h"
 #include "runner/picture_block.h"
 #include "runner/show_executable.h"
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 
 namespace testing_support {
 
@@ -46,8 +46,8 @@ class ShowRig : public pc::FrameListener, public pc::TraceSink, public pc::Conso
         machineConfig.trace = this;
         machineConfig.console = this;
         machine = std::make_unique<pc::Machine>(machineConfig);
-        ext = std::make_unique<show::ExtenderServices>(machine->extender(), machine->ports(),
-                                                       machine->memory());
+        ext = std::make_unique<services::ExtenderServices>(machine->extender(), machine->ports(),
+                                                           machine->memory());
         if (config_.graphicsSelector) {
             graphicsSelector = ext->allocateSelector();
             ext->setSelectorBase(graphicsSelector, pc::LinearMemory::kVgaWindow);
@@ -113,7 +113,7 @@ class ShowRig : public pc::FrameListener, public pc::TraceSink, public pc::Conso
     std::string console;
     std::vector<pc::PortAccess> log;
     std::unique_ptr<pc::Machine> machine;
-    std::unique_ptr<show::ExtenderServices> ext;
+    std::unique_ptr<services::ExtenderServices> ext;
     uint16_t graphicsSelector = 0;
 
   private:

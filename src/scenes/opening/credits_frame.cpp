@@ -7,7 +7,7 @@
 #include "scenes/opening/faded_colours.h"
 #include "scenes/opening/opening_scene.h"
 
-namespace opening {
+namespace scenes::opening {
 
 namespace {
 
@@ -85,4 +85,4 @@ void OpeningScene::creditsFrame() {
     --s.fadeLevel;
 }
 
-} // namespace opening
+} // namespace scenes::opening

@@ -3,7 +3,7 @@
 #include "scenes/opening/faded_colours.h"
 #include "scenes/opening/opening_scene.h"
 
-namespace opening {
+namespace scenes::opening {
 
 namespace {
 
@@ -39,4 +39,4 @@ void OpeningScene::openingSetup() {
     waitFrames(60);
 }
 
-} // namespace opening
+} // namespace scenes::opening

@@ -5,7 +5,7 @@
 #include "display/display_mode.h"
 #include "display/glyph.h"
 #include "display/startup_palette.h"
-#include "show/ports.h"
+#include "services/ports.h"
 
 namespace scenes::report {
 
@@ -108,9 +108,9 @@ void ReportTypewriter::scroll() {
 
 void ReportTypewriter::textFadeStep() {
     ReportScroller& s = scroller_;
-    ext_.outb(show::kDacWriteIndex, 0);
+    ext_.outb(services::kDacWriteIndex, 0);
     for (uint8_t i = 0; i < kTextColourBytes; ++i)
-        ext_.outb(show::kDacData,
+        ext_.outb(services::kDacData,
                   static_cast<uint8_t>(display::StartupPalette[i] * (s.textFadeLevel + 1u) / 64u));
     if (++s.textFadeLevel > 64) s.textFadeActive = 0;
 }
@@ -119,12 +119,13 @@ void ReportTypewriter::closingFadeStep() {
     ReportScroller& s = scroller_;
     if (s.runLevel == 0) return; // done; the scene's loop has ended
     const uint32_t level = s.runLevel - 1u;
-    ext_.outb(show::kDacWriteIndex, 0);
+    ext_.outb(services::kDacWriteIndex, 0);
     for (uint8_t i = 0; i < kTextColourBytes; ++i)
-        ext_.outb(show::kDacData, static_cast<uint8_t>(display::StartupPalette[i] * level / 128u));
+        ext_.outb(services::kDacData,
+                  static_cast<uint8_t>(display::StartupPalette[i] * level / 128u));
     const uint8_t* record = palettes_.record(kClosingPaletteRecord);
     for (uint32_t i = 0; i < kPicturePaletteBytes; ++i)
-        ext_.outb(show::kDacData, static_cast<uint8_t>(record[i] * level / 128u));
+        ext_.outb(services::kDacData, static_cast<uint8_t>(record[i] * level / 128u));
     --s.runLevel;
 }
 
