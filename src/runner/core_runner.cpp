@@ -5,7 +5,8 @@
 namespace runner {
 
 CoreRunner::CoreRunner(RunConfig config, Outputs& outputs)
-    : config_(std::move(config)), outputs_(outputs), executable_(config_.pictureBlock) {
+    : config_(std::move(config)), outputs_(outputs), executable_(config_.pictureBlock),
+      captions_(outputs) {
     std::stable_sort(config_.keys.begin(), config_.keys.end(),
                      [](const KeyAtFrame& a, const KeyAtFrame& b) { return a.frame < b.frame; });
     pc::MachineConfig machine;
@@ -30,6 +31,7 @@ int CoreRunner::run() {
         outputs_.frame(frame_, machine_->vga().frameView());
     }
     renderAudio();
+    captions_.finish(frame_);
     const pc::TraceField exitCode{"code", int64_t{code}};
     outputs_.trace(frame_, "exit", &exitCode, 1);
     return code;
@@ -79,6 +81,7 @@ void CoreRunner::writeAudio(const int16_t* frames, size_t frameCount) {
 }
 
 void CoreRunner::event(const char* name, const pc::TraceField* fields, size_t count) {
+    if (captions_.take(frame_, name, fields, count)) return;
     outputs_.trace(frame_, name, fields, count);
 }
 

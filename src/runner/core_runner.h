@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "runner/caption_timeline.h"
 #include "runner/show_executable.h"
 #include "show/program.h"
 
@@ -26,10 +27,10 @@ struct RunConfig {
 };
 
 // What a front does with the show's streams. Frames are numbered from 1;
-// frame N ends at the N-th retrace the show waits for.
-class Outputs {
+// frame N ends at the N-th retrace the show waits for. The show's text comes
+// as captions (CaptionListener), not as trace events.
+class Outputs : public CaptionListener {
   public:
-    virtual ~Outputs() = default;
     virtual void frame(uint64_t number, const pc::FrameView& view) = 0;
     // Interleaved stereo, left first, 44,100 frames a second.
     virtual void audio(const int16_t* frames, size_t frameCount) = 0;
@@ -55,8 +56,8 @@ class CoreRunner : private pc::FrameListener,
     CoreRunner(const CoreRunner&) = delete;
     CoreRunner& operator=(const CoreRunner&) = delete;
 
-    // Runs the show to its end; returns its exit code. Ends with an "exit"
-    // trace event.
+    // Runs the show to its end; returns its exit code. Ends with the last
+    // captions, then an "exit" trace event.
     int run();
 
     // The show runs its normal shutdown at its next wait for the display.
@@ -78,6 +79,7 @@ class CoreRunner : private pc::FrameListener,
     RunConfig config_;
     Outputs& outputs_;
     ShowExecutable executable_;
+    CaptionTimeline captions_;
     uint64_t frame_ = 0;
     uint64_t shown_ = 0; // last frame handed to the outputs
     size_t nextKey_ = 0;
