@@ -1,5 +1,6 @@
 #include "host/options.h"
 
+#include "host/captions_writer.h"
 #include "host/output_file.h"
 #include "host/video_recorder.h"
 
@@ -79,6 +80,9 @@ const char* helpText() {
            "                            sarvok --headless --screenshot 900:title.png\n"
            "  --wav FILE              the sound card's output, 44,100 Hz stereo 16-bit\n"
            "                            sarvok --headless --wav show.wav\n"
+           "  --captions FILE         the show's text with its times: FILE.vtt (WebVTT) or\n"
+           "                          FILE.srt (SubRip)\n"
+           "                            sarvok --headless --captions show.vtt\n"
            "  --stop-after N          end the show after frame N, through its shutdown\n"
            "                            sarvok --headless --record intro.mp4 --stop-after 600\n"
            "  --key N:BYTE            a set-1 scan-code byte (0..0xFF, esc, esc-release) at\n"
@@ -139,6 +143,10 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         } else if (arg == "--wav") {
             if (!needValue(value) || value.empty()) return bad("--wav expects FILE");
             o.wavPath = value;
+        } else if (arg == "--captions") {
+            if (!needValue(value) || captionFormatOf(value) == CaptionFormat::None)
+                return bad("--captions expects FILE.vtt or FILE.srt");
+            o.captionsPath = value;
         } else if (arg == "--record") {
             if (!needValue(value) || !isVideoPath(value))
                 return bad("--record expects FILE.mp4 or FILE.mkv");
@@ -163,6 +171,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         outputs.push_back(s.path);
     if (!o.tracePath.empty()) outputs.push_back(o.tracePath);
     if (!o.wavPath.empty()) outputs.push_back(o.wavPath);
+    if (!o.captionsPath.empty()) outputs.push_back(o.captionsPath);
     if (!o.recordPath.empty()) outputs.push_back(o.recordPath);
     const std::string twice = sameFileTwice(outputs);
     if (!twice.empty()) return bad(twice + " is named by two outputs; give each its own file");

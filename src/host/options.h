@@ -23,6 +23,7 @@ struct Options {
     std::optional<uint64_t> stopAfter;
     std::string tracePath;
     std::string wavPath;
+    std::string captionsPath; // .vtt or .srt
     std::string recordPath;
     uint32_t recordScale = 4;
     // A recording made because no window could open: it never replaces a file.
