@@ -29,7 +29,8 @@ class CaptionListener {
     // cue is the number of the cue it belongs to.
     virtual void captionLine(uint64_t /*frame*/, uint64_t /*cue*/, const char* /*text*/) {}
     // A cue once it has left the screen (or the run ended). Cues come in the
-    // order they began, so a file or a subtitle stream takes them as they come.
+    // order they began (unless dozens wait behind one that stays up), so a
+    // file or a subtitle stream takes them as they come.
     virtual void captionCue(const CaptionCue& /*cue*/) {}
 };
 

@@ -36,33 +36,24 @@ const char* textOf(const pc::TraceField* fields, size_t count, const char* key) 
     return f && f->text ? f->text : "";
 }
 
+// The fonts' pictures, codes 0x5B..0x5F: shaded square (U-umlaut in the big
+// font), flash, circled C, heart, skull.
+constexpr const char* kPictures[5] = {"\xE2\x96\x92", "\xE2\x9A\xA1", "\xC2\xA9", "\xE2\x99\xA5",
+                                      "\xE2\x98\xA0"};
+constexpr const char* kBigSquare = "\xC3\x9C";
+
 // Puts a character of the fonts as UTF-8 at out (when given); returns its
-// length in bytes. Codes 0x5B..0x5F are the fonts' pictures.
+// length in bytes.
 size_t putUtf8(uint8_t code, bool big, char* out) {
     if (code >= 0x20 && code < 0x5B) {
         if (out) *out = static_cast<char>(code);
         return 1;
     }
     const char* picture = "?";
-    switch (code) {
-    case 0x5B:
-        picture = big ? "\xC3\x9C" : "\xE2\x96\x92";
-        break; // U-umlaut, shaded square
-    case 0x5C:
-        picture = "\xE2\x9A\xA1";
-        break; // flash
-    case 0x5D:
-        picture = "\xC2\xA9";
-        break; // circled C
-    case 0x5E:
-        picture = "\xE2\x99\xA5";
-        break; // heart
-    case 0x5F:
-        picture = "\xE2\x98\xA0";
-        break; // skull
-    default:
-        break;
-    }
+    if (code == 0x5B && big)
+        picture = kBigSquare;
+    else if (code >= 0x5B && code <= 0x5F)
+        picture = kPictures[code - 0x5B];
     const size_t length = std::strlen(picture);
     if (out) std::memcpy(out, picture, length);
     return length;

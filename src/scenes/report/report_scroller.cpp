@@ -88,8 +88,9 @@ void ReportTypewriter::typeCharacter(uint8_t code) {
     ReportScroller& s = scroller_;
     uint8_t* screen = ext_.pointer(graphicsSelector_);
     const uint32_t cell = s.cursorY * display::kScreenWidth + s.cursorX;
-    const char typed[2] = {static_cast<char>(drawable(code)), 0};
-    display::drawGlyph(screen, drawable(code), display::Font::Small, cell);
+    const uint8_t shown = drawable(code);
+    display::drawGlyph(screen, shown, display::Font::Small, cell);
+    const char typed[2] = {static_cast<char>(shown), 0};
     ext_.trace("text_typed", {{"line", int64_t{s.cursorY}},
                               {"column", int64_t{s.cursorX}},
                               {"font", "small"},
