@@ -152,12 +152,16 @@ TEST(WholeShowCaptions, AtTheMiddleOfEachCueTheScreenShowsItsLines) {
                 for (size_t i = 0; i < other.lineCount; ++i)
                     lines.push_back(other.lines[i]);
         const std::vector<std::string>& rows = second.rows[middle];
-        std::string shown;
-        for (const std::string& r : rows)
-            shown += "\n  [" + r + "]";
+        const auto listed = [](const std::vector<std::string>& texts) {
+            std::string out;
+            for (const std::string& t : texts)
+                out += "\n  [" + t + "]";
+            return out;
+        };
         EXPECT_TRUE(sameText(rows, lines, middle >= first.sceneChange))
             << "cue " << cue.number << " (frames " << cue.firstFrame << "-" << cue.lastFrame
-            << "), frame " << middle << ", " << lines.size() << " lines on the screen:" << shown;
+            << "), frame " << middle << "; the cues up say:" << listed(lines)
+            << "\nthe screen reads:" << listed(rows);
     }
 }
 
