@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -95,10 +96,11 @@ std::vector<FileCue> cuesOfTheRun(bool card, std::optional<uint64_t> stopAfter) 
 struct CaptionsCliTest : ::testing::Test {
     std::filesystem::path dir;
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("sarvok-captions-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir);
+        // A folder of its own: other builds may run the same tests at once.
+        std::string name =
+            (std::filesystem::temp_directory_path() / "sarvok-captions-XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        dir = name;
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     testing_support::CommandResult run(const std::string& args) {
