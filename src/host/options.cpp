@@ -3,6 +3,7 @@
 #include <set>
 #include <sys/stat.h>
 
+#include "host/captions_writer.h"
 #include "host/output_file.h"
 #include "host/video_recorder.h"
 
@@ -70,7 +71,7 @@ bool isStream(const std::string& path) {
 // Options that take one value: a second one would silently win.
 bool takesOneValue(const std::string& option) {
     for (const char* name : {"--trace", "--wav", "--record", "--record-scale", "--stop-after",
-                             "--start-at", "--gus-port"})
+                             "--start-at", "--captions", "--gus-port"})
         if (option == name) return true;
     return false;
 }
@@ -100,6 +101,9 @@ const char* helpText() {
            "                            sarvok --headless --screenshot 900:title.png\n"
            "  --wav FILE              the sound card's output, 44,100 Hz stereo 16-bit\n"
            "                            sarvok --headless --wav show.wav\n"
+           "  --captions FILE         the show's text with its times: FILE.vtt (WebVTT) or\n"
+           "                          FILE.srt (SubRip)\n"
+           "                            sarvok --headless --captions show.vtt\n"
            "  --stop-after N          end the show after frame N, through its shutdown\n"
            "                            sarvok --headless --record intro.mp4 --stop-after 600\n"
            "  --start-at N            outputs (window, sound, files) begin at frame N; the\n"
@@ -176,6 +180,10 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         } else if (arg == "--wav") {
             if (!needValue(value) || value.empty()) return bad("--wav expects FILE");
             o.wavPath = value;
+        } else if (arg == "--captions") {
+            if (!needValue(value) || captionFormatOf(value) == CaptionFormat::None)
+                return bad("--captions expects FILE.vtt or FILE.srt");
+            o.captionsPath = value;
         } else if (arg == "--record") {
             if (!needValue(value) || (!isVideoPath(value) && !isStream(value)))
                 return bad("--record expects FILE.mp4 or FILE.mkv (or -, a pipe or a device, "
@@ -209,6 +217,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         outputs.push_back(s.path);
     if (!o.tracePath.empty()) outputs.push_back(o.tracePath);
     if (!o.wavPath.empty()) outputs.push_back(o.wavPath);
+    if (!o.captionsPath.empty()) outputs.push_back(o.captionsPath);
     if (!o.recordPath.empty()) outputs.push_back(o.recordPath);
     const auto [first, second] = sameFileTwice(outputs);
     if (!first.empty())

@@ -24,6 +24,7 @@ struct Options {
     uint64_t startAt = 1; // the first frame the outputs get
     std::string tracePath;
     std::string wavPath;
+    std::string captionsPath; // .vtt or .srt
     std::string recordPath;
     uint32_t recordScale = 4;
     // A recording made because no window could open, into a free name claimed

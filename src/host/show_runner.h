@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/captions_writer.h"
 #include "host/frame_rate.h"
 #include "host/front.h"
 #include "host/options.h"
@@ -18,7 +19,7 @@
 namespace host {
 
 // The native outputs around the core runner: screenshots, WAV, trace file,
-// the console on standard output, and a front (window and live sound).
+// captions, the console on standard output, and a front (window and live sound).
 // Outputs are published together once the run is over and all of them
 // succeeded; otherwise none is, and the files asked for stay as they were.
 class ShowRunner : private runner::Outputs {
@@ -46,6 +47,7 @@ class ShowRunner : private runner::Outputs {
     void trace(uint64_t frame, const char* name, const pc::TraceField* fields,
                size_t count) override;
     bool betweenFrames(pc::Time now) override;
+    void captionCue(const runner::CaptionCue& cue) override;
     static void deliverKey(void* self, uint8_t byte);
     void record(const pc::FrameView& view);
     void saveScreenshot();
@@ -63,6 +65,8 @@ class ShowRunner : private runner::Outputs {
     WavWriter wav_;
     bool traceOpen_ = false;
     bool wavOpen_ = false;
+    CaptionsWriter captions_;
+    bool captionsOpen_ = false;
     std::FILE* console_ = stdout;
     bool consoleNeedsNewline_ = false;
     uint64_t exitFrame_ = 0;

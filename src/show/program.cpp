@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "assets/packed.h"
+#include "display/display_mode.h"
 #include "display/text_block.h"
 #include "services/ports.h"
 
@@ -58,7 +59,7 @@ void Program::startUp() {
     displayMode_.setDisplayMode();
     // Without a card the show runs silent and says so.
     if (!music_.driver().cardPresent())
-        display::printTextBlock(ext_.pointer(graphicsSelector_), assets::NoCardMessage);
+        display::printTextBlock(ext_, ext_.pointer(graphicsSelector_), assets::NoCardMessage);
     opening_.openingSetup();
 }
 
@@ -90,6 +91,7 @@ void Program::openingScene() {
 
 void Program::changeOfScene() {
     display::clearScreen(ext_.pointer(graphicsSelector_));
+    ext_.trace("text_cleared", {{"line", int64_t{0}}, {"lines", int64_t{display::kScreenRows}}});
     ext_.outb(services::kDacWriteIndex, 0);
     for (int i = 0; i < 768; ++i)
         ext_.outb(services::kDacData, 0);

@@ -1,5 +1,5 @@
 // The show for node: the native program's headless run, compiled to
-// WebAssembly. Same options, same files (screenshots, WAV, trace).
+// WebAssembly. Same options, same files (screenshots, WAV, trace, captions).
 #include <cstdio>
 #include <exception>
 

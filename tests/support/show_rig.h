@@ -19,6 +19,7 @@ struct TracedEvent {
     std::string name;
     std::string by; // the "by" field, when there is one
     std::map<std::string, int64_t> numbers;
+    std::map<std::string, std::string> texts;
 };
 
 struct RigConfig {
@@ -99,10 +100,13 @@ class ShowRig : public pc::FrameListener, public pc::TraceSink, public pc::Conso
             machine->keyboard().receive(it->second);
     }
     void event(const char* name, const pc::TraceField* fields, size_t count) override {
-        TracedEvent e{frame, name, "", {}};
+        TracedEvent e{frame, name, "", {}, {}};
         for (size_t i = 0; i < count; ++i) {
             if (std::string(fields[i].key) == "by" && fields[i].text) e.by = fields[i].text;
-            if (!fields[i].text) e.numbers[fields[i].key] = fields[i].number;
+            if (fields[i].text)
+                e.texts[fields[i].key] = fields[i].text;
+            else
+                e.numbers[fields[i].key] = fields[i].number;
         }
         events.push_back(e);
     }

@@ -88,7 +88,13 @@ void ReportTypewriter::typeCharacter(uint8_t code) {
     ReportScroller& s = scroller_;
     uint8_t* screen = ext_.pointer(graphicsSelector_);
     const uint32_t cell = s.cursorY * display::kScreenWidth + s.cursorX;
-    display::drawGlyph(screen, drawable(code), display::Font::Small, cell);
+    const uint8_t shown = drawable(code);
+    display::drawGlyph(screen, shown, display::Font::Small, cell);
+    const char typed[2] = {static_cast<char>(shown), 0};
+    ext_.trace("text_typed", {{"line", int64_t{s.cursorY}},
+                              {"column", int64_t{s.cursorX}},
+                              {"font", "small"},
+                              {"text", typed}});
     if (s.cursorX != kLastColumn) {
         display::drawGlyph(screen, kCursor, display::Font::Small, cell + kCell);
         s.cursorCell = cell + kCell;
@@ -104,6 +110,9 @@ void ReportTypewriter::scroll() {
         std::memcpy(screen + line * display::kScreenWidth,
                     screen + (line + kCell) * display::kScreenWidth, display::kScreenWidth);
     std::memset(screen + kBottomRow * display::kScreenWidth, 0, kCell * display::kScreenWidth);
+    ext_.trace("text_scrolled", {{"line", int64_t{kTopRow}},
+                                 {"lines", int64_t{kBottomRow + kCell - kTopRow}},
+                                 {"by", int64_t{kCell}}});
 }
 
 void ReportTypewriter::textFadeStep() {
