@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "display/startup_palette.h"
-#include "show/ports.h"
+#include "services/ports.h"
 
 namespace display {
 
@@ -14,35 +14,35 @@ void clearScreen(uint8_t* screen) {
 }
 
 void DisplayMode::setDisplayMode() {
-    show::RealModeCall regs{};
+    services::RealModeCall regs{};
     regs.eax = 0x0013;
     ext_.realModeInterrupt(0x10, regs);
 
-    if (DisplayRegisterTable[0] != 0) ext_.outb(show::kMiscOutput, DisplayRegisterTable[0]);
-    ext_.outw(show::kSequencerIndex, 0x0300);
-    ext_.outb(show::kCrtcIndex, 0x11);
-    ext_.outb(show::kCrtcData, ext_.inb(show::kCrtcData) & 0x7F);
+    if (DisplayRegisterTable[0] != 0) ext_.outb(services::kMiscOutput, DisplayRegisterTable[0]);
+    ext_.outw(services::kSequencerIndex, 0x0300);
+    ext_.outb(services::kCrtcIndex, 0x11);
+    ext_.outb(services::kCrtcData, ext_.inb(services::kCrtcData) & 0x7F);
     const uint8_t pairs = DisplayRegisterTable[1];
     for (uint8_t i = 0; i < pairs; ++i) {
         const uint8_t index = DisplayRegisterTable[2 + 2 * i];
         const uint8_t value = DisplayRegisterTable[3 + 2 * i];
-        ext_.outw(show::kCrtcIndex, static_cast<uint16_t>(index | (value << 8)));
+        ext_.outw(services::kCrtcIndex, static_cast<uint16_t>(index | (value << 8)));
     }
 
     clearScreen(ext_.pointer(graphicsSelector_));
 
-    ext_.outb(show::kDacWriteIndex, 0);
+    ext_.outb(services::kDacWriteIndex, 0);
     for (uint8_t component : StartupPalette)
-        ext_.outb(show::kDacData, component);
+        ext_.outb(services::kDacData, component);
     for (size_t i = StartupPalette.size(); i < 768; ++i)
-        ext_.outb(show::kDacData, 0);
+        ext_.outb(services::kDacData, 0);
 }
 
 void DisplayMode::waitVerticalRetrace() {
     ext_.disableInterrupts();
-    while (ext_.inb(show::kInputStatus1) & show::kVerticalRetraceBit) {
+    while (ext_.inb(services::kInputStatus1) & services::kVerticalRetraceBit) {
     }
-    while (!(ext_.inb(show::kInputStatus1) & show::kVerticalRetraceBit)) {
+    while (!(ext_.inb(services::kInputStatus1) & services::kVerticalRetraceBit)) {
     }
     ext_.enableInterrupts();
 }

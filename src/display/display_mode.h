@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 
 namespace display {
 
@@ -28,14 +28,14 @@ void clearScreen(uint8_t* screen);
 class DisplayMode {
   public:
     // Draws through the graphics selector that start-up makes.
-    DisplayMode(show::ExtenderServices& ext, const uint16_t& graphicsSelector)
+    DisplayMode(services::ExtenderServices& ext, const uint16_t& graphicsSelector)
         : ext_(ext), graphicsSelector_(graphicsSelector) {}
 
     void setDisplayMode();
     void waitVerticalRetrace();
 
   private:
-    show::ExtenderServices& ext_;
+    services::ExtenderServices& ext_;
     const uint16_t& graphicsSelector_;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "services/extender_services.h"
+
 namespace display {
 
 // The number of bytes before the zero that ends text.
@@ -12,5 +14,10 @@ uint32_t textLength(const uint8_t* text);
 // the same font follows. Returns the position of the byte after the block.
 // Nothing around the characters is erased.
 const uint8_t* printTextBlock(uint8_t* screen, const uint8_t* block);
+
+// The same, and traces each line it prints as "text_printed" (line, column,
+// font, text): the show's words as text, for captions.
+const uint8_t* printTextBlock(services::ExtenderServices& ext, uint8_t* screen,
+                              const uint8_t* block);
 
 } // namespace display

@@ -11,4 +11,8 @@ FrameRate frameRateOf(const pc::Vga::Timing& timing) {
     return {static_cast<uint32_t>(num / common), static_cast<uint32_t>(den / common)};
 }
 
+uint64_t millisecondsAt(uint64_t frames, FrameRate rate) {
+    return (frames * 2000 * rate.den + rate.num) / (2 * uint64_t{rate.num});
+}
+
 } // namespace host

@@ -14,4 +14,8 @@ struct FrameRate {
 // The VGA's vertical rate: dot clock / (dots per line × lines per frame).
 FrameRate frameRateOf(const pc::Vga::Timing& timing);
 
+// The time at which frame N ends (counted from the start of frame 1), to the
+// nearest millisecond.
+uint64_t millisecondsAt(uint64_t frames, FrameRate rate);
+
 } // namespace host

@@ -6,6 +6,7 @@
 #include "host/play_in_window.h"
 #include "host/run_show.h"
 #include "host/stop_signal.h"
+#include "host/video_recorder.h"
 
 int main(int argc, char** argv) {
     const host::ParseResult parsed = host::parseOptions(argc, argv);
@@ -16,6 +17,12 @@ int main(int argc, char** argv) {
     const host::Options& options = *parsed.options;
     if (options.help) {
         std::fputs(host::helpText(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("sarvok %s\nbuilt with %s and %s\n", host::programVersion(),
+                    host::windowLibraryVersion().c_str(),
+                    host::VideoRecorder::libraryVersion().c_str());
         return 0;
     }
     host::catchStopSignals();

@@ -3,6 +3,7 @@
 #include <set>
 #include <sys/stat.h>
 
+#include "host/captions_writer.h"
 #include "host/output_file.h"
 #include "host/video_recorder.h"
 
@@ -70,7 +71,7 @@ bool isStream(const std::string& path) {
 // Options that take one value: a second one would silently win.
 bool takesOneValue(const std::string& option) {
     for (const char* name : {"--trace", "--wav", "--record", "--record-scale", "--stop-after",
-                             "--start-at", "--gus-port", "--scale"})
+                             "--start-at", "--captions", "--gus-port", "--scale"})
         if (option == name) return true;
     return false;
 }
@@ -100,6 +101,9 @@ const char* helpText() {
            "                            sarvok --headless --screenshot 900:title.png\n"
            "  --wav FILE              the sound card's output, 44,100 Hz stereo 16-bit\n"
            "                            sarvok --headless --wav show.wav\n"
+           "  --captions FILE         the show's text with its times: FILE.vtt (WebVTT) or\n"
+           "                          FILE.srt (SubRip)\n"
+           "                            sarvok --headless --captions show.vtt\n"
            "  --stop-after N          end the show after frame N, through its shutdown\n"
            "                            sarvok --headless --record intro.mp4 --stop-after 600\n"
            "  --start-at N            outputs (window, sound, files) begin at frame N; the\n"
@@ -119,6 +123,7 @@ const char* helpText() {
            "                            sarvok --fullscreen\n"
            "  --gus-port P            the card's base port, 0x200 .. 0x280 (default 0x220)\n"
            "                            sarvok --gus-port 0x240\n"
+           "  --version               the version, and the libraries it was built with\n"
            "  -h, --help              this text\n"
            "\n"
            "Keys in the window: Esc ends the current scene (heard from the title on,\n"
@@ -129,6 +134,10 @@ const char* helpText() {
            "moves; click or drag on it to seek. While files are written, seeking and\n"
            "stepping are off. Ctrl-C ends the show and finishes the files being written.\n"
            "Exit codes: 0 when the show ends, 2 for a bad command line, 1 for a failure.\n";
+}
+
+const char* programVersion() {
+    return SARVOK_VERSION;
 }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
@@ -158,6 +167,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             o.windowScale = static_cast<uint32_t>(k);
         } else if (arg == "-h" || arg == "--help") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--screenshot") {
             ScreenshotRequest s;
             if (!needValue(value) || !splitFrame(value, s.frame, s.path) || s.path.empty())
@@ -185,6 +196,10 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         } else if (arg == "--wav") {
             if (!needValue(value) || value.empty()) return bad("--wav expects FILE");
             o.wavPath = value;
+        } else if (arg == "--captions") {
+            if (!needValue(value) || captionFormatOf(value) == CaptionFormat::None)
+                return bad("--captions expects FILE.vtt or FILE.srt");
+            o.captionsPath = value;
         } else if (arg == "--record") {
             if (!needValue(value) || (!isVideoPath(value) && !isStream(value)))
                 return bad("--record expects FILE.mp4 or FILE.mkv (or -, a pipe or a device, "
@@ -218,6 +233,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         outputs.push_back(s.path);
     if (!o.tracePath.empty()) outputs.push_back(o.tracePath);
     if (!o.wavPath.empty()) outputs.push_back(o.wavPath);
+    if (!o.captionsPath.empty()) outputs.push_back(o.captionsPath);
     if (!o.recordPath.empty()) outputs.push_back(o.recordPath);
     const auto [first, second] = sameFileTwice(outputs);
     if (!first.empty())

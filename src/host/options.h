@@ -24,6 +24,7 @@ struct Options {
     uint64_t startAt = 1; // the first frame the outputs get
     std::string tracePath;
     std::string wavPath;
+    std::string captionsPath; // .vtt or .srt
     std::string recordPath;
     uint32_t recordScale = 4;
     // A recording made because no window could open, into a free name claimed
@@ -34,6 +35,7 @@ struct Options {
     bool fullscreen = false;
     uint16_t gusPort = 0x220;
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {
@@ -43,6 +45,7 @@ struct ParseResult {
 
 ParseResult parseOptions(int argc, const char* const* argv);
 const char* usageLine();
-const char* helpText(); // every option, each with an example
+const char* helpText();       // every option, each with an example
+const char* programVersion(); // "1.0.0"
 
 } // namespace host

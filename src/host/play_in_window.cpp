@@ -89,4 +89,9 @@ int playInWindow(Options options) {
     return runShow(options, &front, audio.get());
 }
 
+std::string windowLibraryVersion() {
+    return "SDL " + std::to_string(SDL_MAJOR_VERSION) + "." + std::to_string(SDL_MINOR_VERSION) +
+           "." + std::to_string(SDL_PATCHLEVEL);
+}
+
 } // namespace host

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "host/options.h"
 
 namespace host {
@@ -7,5 +9,8 @@ namespace host {
 // sound device the show runs unchanged, only unheard, and says why; without a
 // display it is recorded to a video file instead.
 int playInWindow(Options options);
+
+// The window library as the program was built with it: "SDL 2.26.5".
+std::string windowLibraryVersion();
 
 } // namespace host

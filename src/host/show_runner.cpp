@@ -44,7 +44,8 @@ ShowRunner::~ShowRunner() {
 }
 
 bool ShowRunner::prepare(std::string& why) {
-    reserveTemporaryFiles(options_.screenshots.size() + 4); // trace, WAV, recording, claimed name
+    reserveTemporaryFiles(options_.screenshots.size() +
+                          5); // trace, WAV, captions, recording, claimed name
     if (options_.recordInsteadOfWindow) addTemporaryFile(options_.recordPath.c_str());
     for (const ScreenshotRequest& s : options_.screenshots) {
         screenshots_.push_back(std::make_unique<OutputFile>());
@@ -54,6 +55,8 @@ bool ShowRunner::prepare(std::string& why) {
     if (traceOpen_ && !trace_.prepare(options_.tracePath, why)) return false;
     wavOpen_ = !options_.wavPath.empty();
     if (wavOpen_ && !wav_.prepare(options_.wavPath, why)) return false;
+    captionsOpen_ = !options_.captionsPath.empty();
+    if (captionsOpen_ && !captions_.prepare(options_.captionsPath, why)) return false;
     if (!options_.recordPath.empty()) {
         recorder_ = VideoRecorder::open(options_.recordPath, options_.recordScale, why);
         if (!recorder_) return false;
@@ -75,11 +78,16 @@ bool ShowRunner::prepare(std::string& why) {
         if (!recorder_->interrupted()) return false;
         recorder_.reset();
     }
+    if (captionsOpen_ && !captions_.open()) {
+        why = captions_.file().failure();
+        return false;
+    }
     // The show's console text must not run into an output on standard output.
     for (OutputFile* file : outputs())
         if (file->path() == "-") console_ = stderr;
     if (options_.recordPath == "-") console_ = stderr;
-    const bool writesFiles = !screenshots_.empty() || traceOpen_ || wavOpen_ || recorder_;
+    const bool writesFiles =
+        !screenshots_.empty() || traceOpen_ || wavOpen_ || captionsOpen_ || recorder_;
     if (options_.headless && writesFiles)
         progress_ = std::make_unique<ProgressBar>(ProgressBar::onTerminal(
             std::max(options_.stopAfter.value_or(kWholeShowFrames), options_.startAt) -
@@ -92,6 +100,7 @@ std::vector<OutputFile*> ShowRunner::outputs() {
     for (auto& s : screenshots_)
         files.push_back(s.get());
     if (wavOpen_) files.push_back(&wav_.file());
+    if (captionsOpen_) files.push_back(&captions_.file());
     if (traceOpen_) files.push_back(&trace_.file()); // last: it holds the exit code
     return files;
 }
@@ -138,6 +147,7 @@ int ShowRunner::finishOutputs(int showCode) {
         }
     }
     if (wavOpen_ && !wav_.complete()) noteFailure(wav_.file().failure());
+    if (captionsOpen_ && !captions_.file().close()) noteFailure(captions_.file().failure());
     const auto exitCode = [&] {
         if (!failure_.empty()) return 1;
         if (stopSignalled()) return 128 + stopSignal();
@@ -255,6 +265,12 @@ void ShowRunner::audio(const int16_t* frames, size_t frameCount) {
     }
     if (recorder_) recorder_->addAudio(frames, frameCount);
     if (liveAudio_) liveAudio_->writeAudio(frames, frameCount);
+}
+
+void ShowRunner::captionCue(const runner::CaptionCue& cue) {
+    if (!captionsOpen_) return;
+    captions_.cue(cue, rate_);
+    if (captions_.file().failed()) noteFailure(captions_.file().failure());
 }
 
 void ShowRunner::trace(uint64_t frame, const char* name, const pc::TraceField* fields,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/captions_writer.h"
 #include "host/frame_rate.h"
 #include "host/front.h"
 #include "host/options.h"
@@ -21,7 +22,7 @@ namespace host {
 runner::RunConfig runConfigOf(const Options& options);
 
 // The native outputs around the core runner: screenshots, WAV, trace file,
-// the console on standard output, and a front (window and live sound).
+// captions, the console on standard output, and a front (window and live sound).
 // Outputs are published together once the run is over and all of them
 // succeeded; otherwise none is, and the files asked for stay as they were.
 class ShowRunner : private runner::Outputs, private RunControl {
@@ -57,6 +58,7 @@ class ShowRunner : private runner::Outputs, private RunControl {
     void saveScreenshot() override;
     bool stopping() const override;
     bool outputFailed() const;
+    void captionCue(const runner::CaptionCue& cue) override;
     void record(const pc::FrameView& view);
     uint64_t framesShown() const;
 
@@ -72,6 +74,8 @@ class ShowRunner : private runner::Outputs, private RunControl {
     WavWriter wav_;
     bool traceOpen_ = false;
     bool wavOpen_ = false;
+    CaptionsWriter captions_;
+    bool captionsOpen_ = false;
     std::FILE* console_ = stdout;
     bool consoleNeedsNewline_ = false;
     uint64_t exitFrame_ = 0;

@@ -8,9 +8,9 @@ namespace host {
 namespace {
 
 constexpr uint32_t kTitleWidth = 320;
-// The square around the S and the planet above it.
-constexpr uint32_t kLeft = 5;
-constexpr uint32_t kTop = 6;
+// The square around the S and the planet above it, as the desktop's icon has it.
+constexpr uint32_t kLeft = 7;
+constexpr uint32_t kTop = 9;
 
 } // namespace
 

@@ -382,4 +382,10 @@ bool VideoRecorder::finish(std::string& why) {
     return true;
 }
 
+std::string VideoRecorder::libraryVersion() {
+    return "libavcodec " + std::to_string(LIBAVCODEC_VERSION_MAJOR) + "." +
+           std::to_string(LIBAVCODEC_VERSION_MINOR) + "." +
+           std::to_string(LIBAVCODEC_VERSION_MICRO);
+}
+
 } // namespace host

@@ -30,6 +30,9 @@ namespace host {
 // FFmpeg sees the open file, never a name: every name is a local file.
 class VideoRecorder {
   public:
+    // The encoder library as the program was built with it: "libavcodec 59.37.100".
+    static std::string libraryVersion();
+
     // Null (with why) when the place cannot be written, the container cannot
     // go there or an encoder is missing. Opens nothing.
     static std::unique_ptr<VideoRecorder> open(const std::string& path, uint32_t scale,

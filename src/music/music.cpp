@@ -4,7 +4,7 @@
 
 namespace music {
 
-Music::Music(show::ExtenderServices& ext)
+Music::Music(services::ExtenderServices& ext)
     : ext_(ext), driver_(ext), loader_(driver_), sequencer_(ext, driver_, loader_),
       timerHook_(ext, {&Sequencer::interruptEntry, &sequencer_}) {}
 
@@ -13,11 +13,11 @@ bool Music::musicInit(uint8_t* module) {
     if (!driver_.detectCard()) return false;
 
     // Printed while the samples go up; the screen is still in text mode.
-    show::RealModeCall regs{};
+    services::RealModeCall regs{};
     regs.setAh(0x09);
     const uint32_t message = driver_.cardFoundMessageAddress();
-    regs.ds = pc::realModeSegment(message);
-    regs.setDx(pc::realModeOffset(message));
+    regs.ds = services::realModeSegment(message);
+    regs.setDx(services::realModeOffset(message));
     ext_.realModeInterrupt(0x21, regs);
 
     driver_.resetCard(module[ModuleLayout::kChannels]);

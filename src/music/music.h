@@ -6,7 +6,7 @@
 #include "music/sequencer.h"
 #include "music/timer_hook.h"
 #include "music/ultrasound_driver.h"
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 
 namespace music {
 
@@ -14,7 +14,7 @@ namespace music {
 // played from the main program.
 class Music {
   public:
-    explicit Music(show::ExtenderServices& ext);
+    explicit Music(services::ExtenderServices& ext);
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
 
@@ -33,7 +33,7 @@ class Music {
     TimerHook& timerHook() { return timerHook_; }
 
   private:
-    show::ExtenderServices& ext_;
+    services::ExtenderServices& ext_;
     UltrasoundDriver driver_;
     ModuleLoader loader_;
     Sequencer sequencer_;

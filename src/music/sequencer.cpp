@@ -2,7 +2,7 @@
 
 #include "music/decode_cell.h"
 #include "music/module_layout.h"
-#include "show/ports.h"
+#include "services/ports.h"
 
 namespace music {
 
@@ -29,7 +29,7 @@ void Sequencer::timerTick() {
             rowTick();
     }
     // Last: until now the controller holds back this IRQ and every lower one.
-    ext_.outb(show::kInterruptController, show::kEndOfInterrupt);
+    ext_.outb(services::kInterruptController, services::kEndOfInterrupt);
 }
 
 void Sequencer::rowTick() {

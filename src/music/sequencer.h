@@ -4,7 +4,7 @@
 #include "music/module_loader.h"
 #include "music/player_state.h"
 #include "music/ultrasound_driver.h"
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 
 namespace music {
 
@@ -13,7 +13,7 @@ class Sequencer {
   public:
     static constexpr int kChannels = 32;
 
-    Sequencer(show::ExtenderServices& ext, UltrasoundDriver& driver, const ModuleLoader& loader)
+    Sequencer(services::ExtenderServices& ext, UltrasoundDriver& driver, const ModuleLoader& loader)
         : ext_(ext), driver_(driver), loader_(loader) {}
 
     // The IRQ 0 handler, as the machine calls it.
@@ -32,7 +32,7 @@ class Sequencer {
     void effectTick();
     uint8_t channelCount() const;
 
-    show::ExtenderServices& ext_;
+    services::ExtenderServices& ext_;
     UltrasoundDriver& driver_;
     const ModuleLoader& loader_;
     int64_t ticks_ = 0; // since the hook, for the trace

@@ -1,6 +1,6 @@
 #include "music/timer_hook.h"
 
-#include "show/ports.h"
+#include "services/ports.h"
 
 namespace music {
 
@@ -18,9 +18,9 @@ void TimerHook::installTimer() {
     // Ticks that come while DOS or the BIOS runs reach the same handler.
     state_.oldRealModeVector =
         ext_.installRealModeCallback(kTimerIrq, tick_, state_.callbackBuffer);
-    ext_.outb(show::kTimerCommand, kCounter0LowHighRateGenerator);
-    ext_.outb(show::kTimerCounter0, static_cast<uint8_t>(kDivisor));
-    ext_.outb(show::kTimerCounter0, static_cast<uint8_t>(kDivisor >> 8));
+    ext_.outb(services::kTimerCommand, kCounter0LowHighRateGenerator);
+    ext_.outb(services::kTimerCounter0, static_cast<uint8_t>(kDivisor));
+    ext_.outb(services::kTimerCounter0, static_cast<uint8_t>(kDivisor >> 8));
     ext_.trace("music_start");
 }
 
@@ -28,8 +28,8 @@ void TimerHook::removeTimer() {
     ext_.removeRealModeCallback(kTimerIrq, state_.oldRealModeVector);
     ext_.setInterruptVector(kTimerIrq, state_.oldHandler);
     // Divisor 0xFFFF, about 18.2 ticks a second: close to where the BIOS had it.
-    ext_.outb(show::kTimerCounter0, 0xFF);
-    ext_.outb(show::kTimerCounter0, 0xFF);
+    ext_.outb(services::kTimerCounter0, 0xFF);
+    ext_.outb(services::kTimerCounter0, 0xFF);
 }
 
 } // namespace music

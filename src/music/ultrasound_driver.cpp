@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "music/volume_table.h"
-#include "show/dos_area.h"
-#include "show/ports.h"
+#include "services/dos_area.h"
+#include "services/ports.h"
 
 namespace music {
 
@@ -60,19 +60,19 @@ uint16_t addressLow(uint32_t address) {
 
 } // namespace
 
-UltrasoundDriver::UltrasoundDriver(show::ExtenderServices& ext)
+UltrasoundDriver::UltrasoundDriver(services::ExtenderServices& ext)
     : CardFoundMessage(reinterpret_cast<char*>(
-          ext.linear(ext.programBase() + show::DosArea::kCardFoundMessage))),
+          ext.linear(ext.programBase() + services::DosArea::kCardFoundMessage))),
       ext_(ext) {
     std::memcpy(CardFoundMessage, kCardFoundText, sizeof kCardFoundText - 1);
 }
 
 uint32_t UltrasoundDriver::cardFoundMessageAddress() const {
-    return ext_.programBase() + show::DosArea::kCardFoundMessage;
+    return ext_.programBase() + services::DosArea::kCardFoundMessage;
 }
 
 bool UltrasoundDriver::detectCard() {
-    ports.base = show::kUltrasoundFirstBase;
+    ports.base = services::kUltrasoundFirstBase;
     do {
         const uint16_t select = static_cast<uint16_t>(ports.base + kRegisterSelect);
         const uint16_t data = static_cast<uint16_t>(ports.base + kDataHigh);
@@ -93,7 +93,7 @@ bool UltrasoundDriver::detectCard() {
         }
         ++CardFoundMessage[kCardFoundPortDigit];
         ports.base = static_cast<uint16_t>(ports.base + kBaseStep);
-    } while (ports.base <= show::kUltrasoundLastBase);
+    } while (ports.base <= services::kUltrasoundLastBase);
     ports.base = UltrasoundPorts::kNoCard;
     return false;
 }
@@ -118,7 +118,7 @@ uint8_t UltrasoundDriver::peekCardMemory(uint32_t address) {
 
 void UltrasoundDriver::cardDelay(uint32_t units) {
     for (uint32_t i = 0; i < units * kReadsPerDelayUnit; ++i)
-        ext_.inb(show::kDelayPort);
+        ext_.inb(services::kDelayPort);
 }
 
 void UltrasoundDriver::selectVoice(uint8_t voice) {

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "music/ultrasound_ports.h"
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 
 namespace music {
 
@@ -27,7 +27,7 @@ class UltrasoundDriver {
     static constexpr int kVoices = 32;
 
     // Puts the card message into conventional memory, where DOS prints it from.
-    explicit UltrasoundDriver(show::ExtenderServices& ext);
+    explicit UltrasoundDriver(services::ExtenderServices& ext);
 
     bool detectCard();
     void resetCard(uint8_t channels);
@@ -54,7 +54,7 @@ class UltrasoundDriver {
     uint8_t readRegister8(uint8_t reg);
     void readStatusRegisters();
 
-    show::ExtenderServices& ext_;
+    services::ExtenderServices& ext_;
 };
 
 } // namespace music

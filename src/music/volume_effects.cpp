@@ -2,24 +2,15 @@
 
 namespace music {
 
+// The effects this tune uses: 0x0A volume slide, 0x0C set volume.
+// clang-format off
 const EffectHandler EffectTable[16] = {
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    &Sequencer::volumeSlide, // 0x0A
-    nullptr,
-    &Sequencer::setVolumeEffect, // 0x0C
-    nullptr,
-    nullptr,
-    nullptr,
+    nullptr,                      nullptr, nullptr,                  nullptr,  // 0x00
+    nullptr,                      nullptr, nullptr,                  nullptr,  // 0x04
+    nullptr,                      nullptr, &Sequencer::volumeSlide,  nullptr,  // 0x08
+    &Sequencer::setVolumeEffect,  nullptr, nullptr,                  nullptr,  // 0x0C
 };
+// clang-format on
 
 // Up by the high nibble (to 63 at most), else down by the low one (to 0);
 // nothing is remembered from earlier rows.

@@ -3,38 +3,25 @@
 #include <algorithm>
 
 #include "pc/gf1_pan_law.h"
+#include "pc/gf1_registers.h"
 
 namespace pc {
 
+using namespace gf1;
+
 namespace {
-
-constexpr uint16_t kMixControl = 0x000;
-constexpr uint16_t kStatus = 0x100;
-constexpr uint16_t kVoiceSelect = 0x102;
-constexpr uint16_t kRegisterSelect = 0x103;
-constexpr uint16_t kDataLow = 0x104;
-constexpr uint16_t kDataHigh = 0x105;
-constexpr uint16_t kDramData = 0x107;
-
-constexpr uint8_t kVoiceRegisters = 0x0E; // 0x00 to 0x0D, also read back at 0x80 and up
-constexpr uint8_t kActiveVoices = 0x0E;
-constexpr uint8_t kDramAddressLow = 0x43;
-constexpr uint8_t kDramAddressHigh = 0x44;
-constexpr uint8_t kReset = 0x4C;
-constexpr uint8_t kReadActiveVoices = 0x8E;
-constexpr uint8_t kVoiceIrqSource = 0x8F;
-
-constexpr uint8_t kRun = 0x01;
-constexpr uint8_t kOutputEnable = 0x02;
-constexpr uint8_t kLineOutOff = 0x02;
 
 int16_t clip(int32_t v) {
     return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
 }
 
-// Voice register n is read at n, as the program writes it, or at 0x80 + n.
+// Voice register n is read at n, as the program writes it, or at kReadVoice + n.
+uint8_t withoutReadBit(uint8_t reg) {
+    return static_cast<uint8_t>(reg & ~kReadVoice);
+}
+
 bool isVoiceRegister(uint8_t reg) {
-    return (reg & 0x7F) < kVoiceRegisters;
+    return withoutReadBit(reg) < kVoiceRegisters;
 }
 
 } // namespace
@@ -43,27 +30,28 @@ Gf1::Gf1(const Clock& clock, uint16_t basePort, AudioSink* sink)
     : clock_(clock), base_(basePort), sink_(sink), memory_(kMemorySize, 0) {}
 
 void Gf1::attach(PortBus& bus) {
-    bus.attach(base_, 0x10, this);
-    bus.attach(uint16_t(base_ + 0x100), 0x10, this);
+    bus.attach(base_, kPortBlock, this);
+    bus.attach(uint16_t(base_ + kSecondBlock), kPortBlock, this);
 }
 
 bool Gf1::wide(uint8_t reg) {
-    const uint8_t r = isVoiceRegister(reg) ? reg & 0x7F : reg;
-    return (r >= 0x01 && r <= 0x05) || r == 0x09 || r == 0x0A || r == 0x0B || r == kDramAddressLow;
+    const uint8_t r = isVoiceRegister(reg) ? withoutReadBit(reg) : reg;
+    return (r >= kFrequencyControl && r <= kEndLow) || r == kCurrentVolume || r == kPositionHigh ||
+           r == kPositionLow || r == kDramAddressLow;
 }
 
 uint16_t Gf1::readRegister(uint8_t reg) {
     if (isVoiceRegister(reg)) {
         renderUpTo(clock_.now); // position and the stopped bit as of now
-        return voices_[voiceSelect_].read(reg & 0x7F);
+        return voices_[voiceSelect_].read(withoutReadBit(reg));
     }
     switch (reg) {
     case kReset:
         return reset_;
     case kReadActiveVoices:
-        return static_cast<uint16_t>(0xC0 | (activeVoices_ - 1));
+        return static_cast<uint16_t>(kActiveVoicesReadBits | (activeVoices_ - 1));
     case kVoiceIrqSource:
-        return 0xE0; // no voice asks for an interrupt
+        return kNoVoiceIrq;
     case kDramAddressLow:
         return static_cast<uint16_t>(dramAddress_);
     default: // DMA and sampling control, and the rest: nothing pending
@@ -79,7 +67,7 @@ void Gf1::writeRegister(uint8_t reg, uint16_t value) {
     }
     switch (reg) {
     case kActiveVoices:
-        activeVoices_ = static_cast<uint8_t>((value & 0x1F) + 1);
+        activeVoices_ = static_cast<uint8_t>((value & kActiveVoicesMask) + 1);
         break;
     case kDramAddressLow:
         dramAddress_ = (dramAddress_ & 0xFF0000u) | value;
@@ -126,7 +114,7 @@ void Gf1::out8(uint16_t port, uint8_t value) {
         mixControl_ = value;
         break;
     case kVoiceSelect:
-        voiceSelect_ = value & 0x1F;
+        voiceSelect_ = value & (kVoices - 1);
         break;
     case kRegisterSelect:
         registerSelect_ = value;

@@ -2,68 +2,76 @@
 
 namespace pc {
 
+using namespace gf1;
+
 namespace {
 
 constexpr uint32_t kFractionMask = (1u << 10) - 1;
 constexpr uint16_t kAddressLowBits = 0xFE00; // the low word without its fraction
+constexpr int kLowAddressBits = 7;           // address bits 6-0 sit in the low word
+constexpr uint32_t kLowAddressMask = (1u << kLowAddressBits) - 1;
 
 } // namespace
 
 uint16_t Gf1Voice::highPart(uint32_t position) {
-    return static_cast<uint16_t>(((position >> kFractionBits) >> 7) & 0x1FFF);
+    return static_cast<uint16_t>(((position >> kFractionBits) >> kLowAddressBits) &
+                                 kHighAddressMask);
 }
 
 uint16_t Gf1Voice::lowPart(uint32_t position) {
     const uint32_t address = position >> kFractionBits;
-    return static_cast<uint16_t>(((address & 0x7F) << 9) | ((position & kFractionMask) >> 1));
+    return static_cast<uint16_t>(((address & kLowAddressMask) << kLowAddressShift) |
+                                 ((position & kFractionMask) >> 1));
 }
 
 uint32_t Gf1Voice::withHighPart(uint32_t position, uint16_t high) {
-    const uint32_t address = (uint32_t(high & 0x1FFF) << 7) | ((position >> kFractionBits) & 0x7F);
+    const uint32_t address = (uint32_t(high & kHighAddressMask) << kLowAddressBits) |
+                             ((position >> kFractionBits) & kLowAddressMask);
     return (address << kFractionBits) | (position & kFractionMask);
 }
 
 uint32_t Gf1Voice::withLowPart(uint32_t position, uint16_t low) {
-    const uint32_t address = ((position >> kFractionBits) & ~0x7Fu) | (low >> 9);
-    return (address << kFractionBits) | (uint32_t(low & 0x1FF) << 1);
+    const uint32_t address =
+        ((position >> kFractionBits) & ~kLowAddressMask) | (low >> kLowAddressShift);
+    return (address << kFractionBits) | (uint32_t(low & kLowFractionMask) << 1);
 }
 
 void Gf1Voice::write(uint8_t reg, uint16_t value) {
     switch (reg) {
-    case 0x00:
+    case kVoiceControl:
         control_ = static_cast<uint8_t>(value);
         if (control_ & kStop) control_ |= kStopped;
         break;
-    case 0x01:
+    case kFrequencyControl:
         frequency_ = value;
         break;
-    case 0x02:
+    case kLoopStartHigh:
         loopStart_ = withHighPart(loopStart_, value);
         break;
-    case 0x03:
+    case kLoopStartLow:
         loopStart_ = withLowPart(loopStart_, value & kAddressLowBits);
         break;
-    case 0x04:
+    case kEndHigh:
         end_ = withHighPart(end_, value);
         break;
-    case 0x05:
+    case kEndLow:
         end_ = withLowPart(end_, value & kAddressLowBits);
         break;
-    case 0x09: {
+    case kCurrentVolume: {
         volume_ = value;
-        const int exponent = value >> 12;
-        const int mantissa = (value >> 4) & 0xFF;
+        const int exponent = value >> kVolumeExponentShift;
+        const int mantissa = (value >> kVolumeMantissaShift) & kVolumeMantissaMask;
         gain_ = int64_t(256 + mantissa) << exponent;
         break;
     }
-    case 0x0A:
+    case kPositionHigh:
         position_ = withHighPart(position_, value);
         break;
-    case 0x0B:
+    case kPositionLow:
         position_ = withLowPart(position_, value);
         break;
-    case 0x0C:
-        pan_ = value & 0x0F;
+    case kPan:
+        pan_ = value & kPanMask;
         break;
     default: // volume ramps are not modelled: the show keeps them stopped
         break;
@@ -72,28 +80,28 @@ void Gf1Voice::write(uint8_t reg, uint16_t value) {
 
 uint16_t Gf1Voice::read(uint8_t reg) const {
     switch (reg) {
-    case 0x00:
+    case kVoiceControl:
         return control_;
-    case 0x01:
+    case kFrequencyControl:
         return frequency_;
-    case 0x02:
+    case kLoopStartHigh:
         return highPart(loopStart_);
-    case 0x03:
+    case kLoopStartLow:
         return lowPart(loopStart_);
-    case 0x04:
+    case kEndHigh:
         return highPart(end_);
-    case 0x05:
+    case kEndLow:
         return lowPart(end_);
-    case 0x09:
+    case kCurrentVolume:
         return volume_;
-    case 0x0A:
+    case kPositionHigh:
         return highPart(position_);
-    case 0x0B:
+    case kPositionLow:
         return lowPart(position_);
-    case 0x0C:
+    case kPan:
         return pan_;
-    case 0x0D:
-        return 0x03; // the ramp never runs
+    case kVolumeRampControl:
+        return kRampStopped; // the ramp never runs
     default:
         return 0;
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "pc/gf1_registers.h"
+
 namespace pc {
 
 // One GF1 voice: its address registers, frequency, volume and pan, and the
@@ -8,17 +10,15 @@ namespace pc {
 // bit of the frequency control counts.
 class Gf1Voice {
   public:
-    static constexpr uint8_t kStopped = 0x01;
-    static constexpr uint8_t kStop = 0x02;
-    static constexpr uint8_t kLoop = 0x08;
     static constexpr uint32_t kAddressMask = 0xFFFFF; // 1 MB of card memory
 
-    // Registers 0x00 to 0x0D as the card takes and gives them.
+    // Voice registers (gf1::kVoiceControl to gf1::kVolumeRampControl) as the
+    // card takes and gives them.
     void write(uint8_t reg, uint16_t value);
     uint16_t read(uint8_t reg) const;
 
-    bool running() const { return !(control_ & (kStopped | kStop)); }
-    void stop() { control_ |= kStopped | kStop; }
+    bool running() const { return !(control_ & (gf1::kStopped | gf1::kStop)); }
+    void stop() { control_ |= gf1::kStopped | gf1::kStop; }
     uint8_t pan() const { return pan_; }
 
     // The voice's output for one sample (volume applied, before pan), then
@@ -38,7 +38,7 @@ class Gf1Voice {
     static uint32_t withLowPart(uint32_t position, uint16_t low);
     void passEnd();
 
-    uint8_t control_ = kStopped | kStop;
+    uint8_t control_ = gf1::kStopped | gf1::kStop;
     uint16_t frequency_ = 0;
     uint32_t loopStart_ = 0; // positions, 10-bit fraction
     uint32_t end_ = 0;

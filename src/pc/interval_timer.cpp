@@ -2,6 +2,8 @@
 
 namespace pc {
 
+using namespace interval_timer;
+
 IntervalTimer::IntervalTimer(const Clock& clock) : clock_(clock) {
     nextTick_ = Time(divisor_) * kUnitsPerTimerClock;
 }
@@ -25,32 +27,32 @@ uint8_t IntervalTimer::in8(uint16_t) {
 }
 
 void IntervalTimer::out8(uint16_t port, uint8_t value) {
-    if (port == kCommandPort) {
-        if ((value >> 6) != 0) return; // only counter 0 is modelled
-        const uint8_t access = (value >> 4) & 3;
-        if (access == 0) return; // latch command: nothing to read back here
+    if (port == kControlWordPort) {
+        if ((value >> kSelectCounterShift) != 0) return; // only counter 0 is modelled
+        const uint8_t access = (value >> kReadWriteShift) & kReadWriteMask;
+        if (access == kLatchCount) return; // nothing to read back here
         access_ = access;
-        mode_ = (value >> 1) & 7;
+        mode_ = (value >> kModeShift) & kModeMask;
         highNext_ = false;
         restartOnLoad_ = true;
         return;
     }
     if (port != kCounter0Port) return;
     uint32_t count;
-    if (access_ == 3 && !highNext_) {
+    if (access_ == kLowThenHighByte && !highNext_) {
         lowByte_ = value;
         highNext_ = true;
         return;
     }
-    if (access_ == 3) {
+    if (access_ == kLowThenHighByte) {
         count = uint32_t(lowByte_) | (uint32_t(value) << 8);
         highNext_ = false;
-    } else if (access_ == 1) {
+    } else if (access_ == kLowByteOnly) {
         count = value;
     } else {
         count = uint32_t(value) << 8;
     }
-    load(count == 0 ? 0x10000 : count, restartOnLoad_);
+    load(count == 0 ? kFullCount : count, restartOnLoad_);
     restartOnLoad_ = false;
 }
 

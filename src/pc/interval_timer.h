@@ -1,5 +1,6 @@
 #pragma once
 #include "pc/clock.h"
+#include "pc/interval_timer_registers.h"
 #include "pc/port_bus.h"
 
 namespace pc {
@@ -9,9 +10,6 @@ namespace pc {
 // the divisor from the moment the count was loaded.
 class IntervalTimer : public PortDevice {
   public:
-    static constexpr uint16_t kCounter0Port = 0x40;
-    static constexpr uint16_t kCommandPort = 0x43;
-
     explicit IntervalTimer(const Clock& clock);
 
     Time nextTick() const { return nextTick_; }
@@ -27,9 +25,9 @@ class IntervalTimer : public PortDevice {
     void load(uint32_t divisor, bool restart);
 
     const Clock& clock_;
-    uint32_t divisor_ = 0x10000; // the BIOS's 18.2 Hz
-    uint8_t mode_ = 3;
-    uint8_t access_ = 3; // low byte then high byte
+    uint32_t divisor_ = interval_timer::kFullCount; // the BIOS's 18.2 Hz
+    uint8_t mode_ = interval_timer::kSquareWave;
+    uint8_t access_ = interval_timer::kLowThenHighByte;
     bool highNext_ = false;
     uint8_t lowByte_ = 0;
     bool restartOnLoad_ = false;

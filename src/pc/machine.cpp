@@ -1,5 +1,8 @@
 #include "pc/machine.h"
 
+#include "pc/interval_timer_registers.h"
+#include "pc/vga_registers.h"
+
 namespace pc {
 
 Machine::Machine(const MachineConfig& config)
@@ -7,11 +10,11 @@ Machine::Machine(const MachineConfig& config)
       dos_(memory_, config.console, config.files, config.trace), extender_(*this),
       frames_(config.frames), trace_(config.trace) {
     ports_.attach(InterruptController::kCommandPort, 2, &pic_);
-    ports_.attach(IntervalTimer::kCounter0Port, 1, &timer_);
-    ports_.attach(IntervalTimer::kCommandPort, 1, &timer_);
+    ports_.attach(interval_timer::kCounter0Port, 1, &timer_);
+    ports_.attach(interval_timer::kControlWordPort, 1, &timer_);
     ports_.attach(KeyboardController::kDataPort, 1, &keyboard_);
     ports_.attach(KeyboardController::kStatusPort, 1, &keyboard_);
-    ports_.attach(0x3C0, 0x20, &vga_);
+    ports_.attach(vga::kAttributeController, vga::kPortCount, &vga_);
     if (config.gusBase) {
         gf1_ = std::make_unique<Gf1>(clock_, *config.gusBase, config.audio);
         gf1_->attach(ports_);

@@ -6,8 +6,8 @@ namespace {
 
 struct ModeRegisters {
     uint8_t misc;
-    std::array<uint8_t, 5> sequencer;
-    std::array<uint8_t, 0x19> crtc;
+    std::array<uint8_t, vga::kSequencerRegisters> sequencer;
+    std::array<uint8_t, vga::kCrtcRegisters> crtc;
 };
 
 // The register sets the VGA BIOS programs for its 320 × 200 × 256 and 80 × 25 text modes.
@@ -20,23 +20,31 @@ constexpr ModeRegisters kMode03{
                                            0x4F, 0x0D, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x9C, 0x8E,
                                            0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF}};
 
-constexpr uint8_t kCrtcLockBit = 0x80;
+// 256 colours: four pixels a character clock.
+constexpr uint32_t kPixelsPerCharacterClock = 4;
+constexpr uint32_t kBytesPerStartAddressStep = 4; // in doubleword mode
 
 uint32_t bit(uint8_t value, int n, int shift) {
     return uint32_t((value >> n) & 1u) << shift;
+}
+
+// A vertical count of the CRTC: eight bits in its own register, bits 8 and 9
+// in the overflow register.
+uint32_t verticalCount(uint8_t low, uint8_t overflow, int bit8, int bit9) {
+    return low | bit(overflow, bit8, 8) | bit(overflow, bit9, 9);
 }
 
 } // namespace
 
 Vga::Vga(const Clock& clock, WaitHost& host, const LinearMemory& memory)
     : clock_(clock), host_(host), memory_(memory) {
-    setMode(0x03);
+    setMode(kTextMode);
 }
 
 void Vga::setMode(uint8_t mode) {
     if (graphicsMode()) lastGraphics_ = graphicsGeometry();
-    const ModeRegisters& regs = mode == 0x13 ? kMode13 : kMode03;
-    mode_ = mode == 0x13 ? 0x13 : 0x03;
+    const ModeRegisters& regs = mode == kGraphicsMode ? kMode13 : kMode03;
+    mode_ = mode == kGraphicsMode ? kGraphicsMode : kTextMode;
     misc_ = regs.misc;
     sequencer_ = regs.sequencer;
     crtc_ = regs.crtc;
@@ -44,20 +52,31 @@ void Vga::setMode(uint8_t mode) {
 }
 
 void Vga::retime() {
-    const uint8_t overflow = crtc_[0x07];
+    using namespace vga;
+    const uint8_t overflow = crtc_[kOverflow];
+    const uint8_t clocking = sequencer_[kClockingMode];
     Timing t{};
-    t.dotClockHz = ((misc_ >> 2) & 3) == 1 ? 28322000u : 25175000u;
-    const uint32_t charWidth = (sequencer_[1] & 0x01) ? 8u : 9u;
-    t.dotsPerLine = (crtc_[0x00] + 5u) * charWidth * ((sequencer_[1] & 0x08) ? 2u : 1u);
-    const uint32_t verticalTotal = crtc_[0x06] | bit(overflow, 0, 8) | bit(overflow, 5, 9);
-    t.totalLines = verticalTotal + 2;
-    t.retraceStart = crtc_[0x10] | bit(overflow, 2, 8) | bit(overflow, 7, 9);
-    const uint32_t endNibble = crtc_[0x11] & 0x0Fu;
+    t.dotClockHz = ((misc_ >> kClockSelectShift) & kClockSelectMask) == kClock28MHz
+                       ? kDotClock28MHz
+                       : kDotClock25MHz;
+    const uint32_t charWidth = (clocking & kEightDotCharacters) ? 8u : 9u;
+    t.dotsPerLine = (crtc_[kHorizontalTotal] + kHorizontalTotalBias) * charWidth *
+                    ((clocking & kHalfDotClock) ? 2u : 1u);
+    t.totalLines =
+        verticalCount(crtc_[kVerticalTotal], overflow, kVerticalTotalBit8, kVerticalTotalBit9) +
+        kVerticalTotalBias;
+    t.retraceStart = verticalCount(crtc_[kVerticalRetraceStart], overflow,
+                                   kVerticalRetraceStartBit8, kVerticalRetraceStartBit9);
+    // The retrace ends at the next line whose low four bits match.
+    const uint32_t endNibble = crtc_[kVerticalRetraceEnd] & kRetraceEndMask;
     t.retraceEnd = t.retraceStart + 1;
-    while ((t.retraceEnd & 0x0Fu) != endNibble)
+    while ((t.retraceEnd & kRetraceEndMask) != endNibble)
         ++t.retraceEnd;
-    const uint32_t displayEnd = crtc_[0x12] | bit(overflow, 1, 8) | bit(overflow, 6, 9);
-    const uint32_t linesPerRow = ((crtc_[0x09] & 0x1Fu) + 1) * ((crtc_[0x09] & 0x80) ? 2u : 1u);
+    const uint32_t displayEnd = verticalCount(crtc_[kVerticalDisplayEnd], overflow,
+                                              kVerticalDisplayEndBit8, kVerticalDisplayEndBit9);
+    const uint8_t scanLines = crtc_[kMaximumScanLine];
+    const uint32_t linesPerRow =
+        ((scanLines & kScanLinesMask) + 1u) * ((scanLines & kScanDoubling) ? 2u : 1u);
     t.displayedRows = (displayEnd + 1) / linesPerRow;
 
     const bool frameChanged = t.dotClockHz != timing_.dotClockHz ||
@@ -68,12 +87,13 @@ void Vga::retime() {
 }
 
 Vga::Geometry Vga::graphicsGeometry() const {
-    // 256 colours: four pixels a character clock; in doubleword mode the
-    // start address counts four bytes.
+    using namespace vga;
     Geometry g;
-    g.width = (crtc_[0x01] + 1u) * 4u;
-    const uint32_t start = uint32_t(crtc_[0x0C]) << 8 | crtc_[0x0D];
-    g.offset = ((crtc_[0x14] & 0x40) ? start * 4u : start) % LinearMemory::kVgaWindowSize;
+    g.width = (crtc_[kHorizontalDisplayEnd] + 1u) * kPixelsPerCharacterClock;
+    const uint32_t start = uint32_t(crtc_[kStartAddressHigh]) << 8 | crtc_[kStartAddressLow];
+    const bool doubleword = crtc_[kUnderlineLocation] & kDoublewordMode;
+    g.offset =
+        (doubleword ? start * kBytesPerStartAddressStep : start) % LinearMemory::kVgaWindowSize;
     g.rows = timing_.displayedRows;
     // Never past the end of the window, whatever the registers say.
     const uint32_t room = LinearMemory::kVgaWindowSize - g.offset;
@@ -128,14 +148,17 @@ uint8_t Vga::readStatus() {
     lastStatusRetrace_ = retrace;
     lastStatusTime_ = t;
     if (rising) host_.retraceSeen();
-    return retrace ? kRetraceBit : 0;
+    return retrace ? vga::kVerticalRetrace : 0;
 }
 
 void Vga::writeCrtc(uint8_t index, uint8_t value) {
     if (index >= crtc_.size()) return;
-    if (index <= 0x07 && (crtc_[0x11] & kCrtcLockBit)) {
+    using namespace vga;
+    if (index <= kLastLockedRegister && (crtc_[kVerticalRetraceEnd] & kProtect)) {
         // Locked: only the line-compare bit of the overflow register gets through.
-        if (index == 0x07) crtc_[0x07] = uint8_t((crtc_[0x07] & ~0x10) | (value & 0x10));
+        if (index == kOverflow)
+            crtc_[kOverflow] =
+                uint8_t((crtc_[kOverflow] & ~kLineCompareBit8) | (value & kLineCompareBit8));
         return;
     }
     crtc_[index] = value;
@@ -143,6 +166,7 @@ void Vga::writeCrtc(uint8_t index, uint8_t value) {
 }
 
 uint8_t Vga::in8(uint16_t port) {
+    using namespace vga;
     switch (port) {
     case kInputStatus1:
         return readStatus();
@@ -167,6 +191,7 @@ uint8_t Vga::in8(uint16_t port) {
 }
 
 void Vga::out8(uint16_t port, uint8_t value) {
+    using namespace vga;
     switch (port) {
     case kMiscWrite:
         misc_ = value;

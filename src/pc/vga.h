@@ -5,6 +5,7 @@
 #include "pc/frame_view.h"
 #include "pc/linear_memory.h"
 #include "pc/port_bus.h"
+#include "pc/vga_registers.h"
 #include "pc/wait_host.h"
 
 namespace pc {
@@ -14,18 +15,6 @@ namespace pc {
 // Timing follows from the programmed registers; the retrace bit from the clock.
 class Vga : public PortDevice {
   public:
-    static constexpr uint16_t kMiscWrite = 0x3C2;
-    static constexpr uint16_t kMiscRead = 0x3CC;
-    static constexpr uint16_t kSequencerIndex = 0x3C4;
-    static constexpr uint16_t kSequencerData = 0x3C5;
-    static constexpr uint16_t kDacReadIndex = 0x3C7;
-    static constexpr uint16_t kDacWriteIndex = 0x3C8;
-    static constexpr uint16_t kDacData = 0x3C9;
-    static constexpr uint16_t kCrtcIndex = 0x3D4;
-    static constexpr uint16_t kCrtcData = 0x3D5;
-    static constexpr uint16_t kInputStatus1 = 0x3DA;
-    static constexpr uint8_t kRetraceBit = 0x08;
-
     struct Timing {
         uint32_t dotClockHz;
         uint32_t dotsPerLine;
@@ -38,9 +27,12 @@ class Vga : public PortDevice {
 
     Vga(const Clock& clock, WaitHost& host, const LinearMemory& memory);
 
-    // What the BIOS mode set does to the registers: 0x13 or 0x03.
+    static constexpr uint8_t kGraphicsMode = 0x13; // 320 × 200, 256 colours
+    static constexpr uint8_t kTextMode = 0x03;     // 80 × 25 colour text
+
+    // What the BIOS mode set does to the registers: kGraphicsMode or kTextMode.
     void setMode(uint8_t mode);
-    bool graphicsMode() const { return mode_ == 0x13; }
+    bool graphicsMode() const { return mode_ == kGraphicsMode; }
     const Timing& timing() const { return timing_; }
     const std::array<uint8_t, 768>& dac() const { return dac_; }
     uint8_t crtc(uint8_t index) const { return crtc_[index]; }
@@ -73,12 +65,12 @@ class Vga : public PortDevice {
     const Clock& clock_;
     WaitHost& host_;
     const LinearMemory& memory_;
-    uint8_t mode_ = 0x03;
+    uint8_t mode_ = kTextMode;
     uint8_t misc_ = 0;
     uint8_t sequencerIndex_ = 0;
-    std::array<uint8_t, 5> sequencer_{};
+    std::array<uint8_t, vga::kSequencerRegisters> sequencer_{};
     uint8_t crtcIndex_ = 0;
-    std::array<uint8_t, 0x19> crtc_{};
+    std::array<uint8_t, vga::kCrtcRegisters> crtc_{};
     std::array<uint8_t, 768> dac_{};
     uint16_t dacWrite_ = 0; // component position: colour × 3 + component
     uint16_t dacRead_ = 0;

@@ -13,7 +13,8 @@ struct Reseek {};
 
 CoreRunner::CoreRunner(RunConfig config, Outputs& outputs)
     : config_(std::move(config)), outputs_(outputs), executable_(config_.pictureBlock),
-      keys_(std::move(config_.keys)), startAt_(std::max<uint64_t>(config_.startAt, 1)) {
+      keys_(std::move(config_.keys)), startAt_(std::max<uint64_t>(config_.startAt, 1)),
+      captions_(*this) {
     build();
 }
 
@@ -30,12 +31,13 @@ void CoreRunner::build() {
     machine.frames = this;
     machine.trace = this;
     machine_ = std::make_unique<pc::Machine>(machine);
-    program_ = std::make_unique<show::Program>(machine_->extender(), machine_->ports(),
-                                               machine_->memory());
+    program_ = std::make_unique<show::Program>(
+        services::ExtenderServices{machine_->extender(), machine_->ports(), machine_->memory()});
     frame_ = 0;
     shown_ = 0;
     silentSamples_ = 0;
     keys_.rewind();
+    captions_.reset();
     // From frame 1 on, the outputs get start-up as well.
     outputsFrom_ = startAt_ > 1 ? startAt_ : 0;
     if (pc::Gf1* card = machine_->gf1()) card->setMixing(!silent());
@@ -72,6 +74,7 @@ int CoreRunner::run() {
         outputs_.frame(frame_, machine_->vga().frameView());
     }
     renderAudio();
+    captions_.finish(frame_);
     const pc::TraceField exitCode{"code", int64_t{code}};
     outputs_.trace(frame_, "exit", &exitCode, 1);
     return code;
@@ -151,7 +154,27 @@ void CoreRunner::writeAudio(const int16_t* frames, size_t frameCount) {
 }
 
 void CoreRunner::event(const char* name, const pc::TraceField* fields, size_t count) {
+    // The text on the screen is followed from the start, so that a cue up at
+    // the first frame handed out begins there.
+    if (captions_.take(frame_, name, fields, count)) return;
     if (!silent()) outputs_.trace(frame_, name, fields, count);
+}
+
+void CoreRunner::captionLine(uint64_t frame, uint64_t cue, const char* text) {
+    if (!silent()) outputs_.captionLine(frame, cue, text);
+}
+
+void CoreRunner::captionCue(const CaptionCue& cue) {
+    const uint64_t first = std::max<uint64_t>(outputsFrom_, 1);
+    if (cue.lastFrame < first) return;
+    if (cue.firstFrame >= first) {
+        outputs_.captionCue(cue);
+        return;
+    }
+    // Up before the outputs began: it begins for them at their first frame.
+    CaptionCue shown = cue;
+    shown.firstFrame = first;
+    outputs_.captionCue(shown);
 }
 
 } // namespace runner

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "runner/caption_timeline.h"
 #include "runner/key_log.h"
 #include "runner/show_executable.h"
+#include "services/extender_services.h"
 #include "show/program.h"
 
 namespace runner {
@@ -24,10 +26,10 @@ struct RunConfig {
 };
 
 // What a front does with the show's streams. Frames are numbered from 1;
-// frame N ends at the N-th retrace the show waits for.
-class Outputs {
+// frame N ends at the N-th retrace the show waits for. The show's text comes
+// as captions (CaptionListener), not as trace events.
+class Outputs : public CaptionListener {
   public:
-    virtual ~Outputs() = default;
     virtual void frame(uint64_t number, const pc::FrameView& view) = 0;
     // Interleaved stereo, left first, 44,100 frames a second.
     virtual void audio(const int16_t* frames, size_t frameCount) = 0;
@@ -52,16 +54,18 @@ class Outputs {
 class CoreRunner : private pc::FrameListener,
                    private pc::ConsoleSink,
                    private pc::AudioSink,
-                   private pc::TraceSink {
+                   private pc::TraceSink,
+                   private CaptionListener {
   public:
     CoreRunner(RunConfig config, Outputs& outputs);
     ~CoreRunner() override;
     CoreRunner(const CoreRunner&) = delete;
     CoreRunner& operator=(const CoreRunner&) = delete;
 
-    // Runs the show to its end; returns its exit code. Ends with an "exit"
-    // trace event. Called again after it returned, it runs the show again
-    // from the start (or from where seek says), with the keys logged so far.
+    // Runs the show to its end; returns its exit code. Ends with the last
+    // captions, then an "exit" trace event. Called again after it returned, it
+    // runs the show again from the start (or from where seek says), with the
+    // keys logged so far.
     int run();
 
     // The show runs its normal shutdown at its next wait for the display.
@@ -92,6 +96,9 @@ class CoreRunner : private pc::FrameListener,
     void write(const char* text, size_t length) override;
     void writeAudio(const int16_t* frames, size_t frameCount) override;
     void event(const char* name, const pc::TraceField* fields, size_t count) override;
+    // Captions reach the outputs from their first frame on.
+    void captionLine(uint64_t frame, uint64_t cue, const char* text) override;
+    void captionCue(const CaptionCue& cue) override;
     void renderAudio();
     void build();
     bool silent() const { return frame_ < outputsFrom_; }
@@ -107,6 +114,7 @@ class CoreRunner : private pc::FrameListener,
     bool stopRequested_ = false;
     bool running_ = false;
     bool ran_ = false;
+    CaptionTimeline captions_;
     uint64_t frame_ = 0;
     uint64_t shown_ = 0; // last frame handed to the outputs
     uint64_t silentSamples_ = 0;

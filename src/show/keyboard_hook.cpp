@@ -1,6 +1,6 @@
 #include "show/keyboard_hook.h"
 
-#include "show/ports.h"
+#include "services/ports.h"
 
 namespace show {
 
@@ -30,7 +30,7 @@ void KeyboardHook::removeKeyboardHook() {
 }
 
 void KeyboardHook::keyboardInterrupt() {
-    const uint8_t byte = ext_.inb(kKeyboardData);
+    const uint8_t byte = ext_.inb(services::kKeyboardData);
     const uint8_t scanCode = byte & 0x7F;
     const bool pressed = !(byte & 0x80);
     state_.keyDown[scanCode] = pressed ? 1 : 0;
@@ -45,14 +45,14 @@ void KeyboardHook::keyboardInterrupt() {
                 static_cast<uint8_t>(state_.keyDown[kCtrl] * 4 + state_.keyDown[kAlt] * 2 + shift);
         }
     }
-    ext_.outb(kInterruptController, kEndOfInterrupt);
+    ext_.outb(services::kInterruptController, services::kEndOfInterrupt);
 }
 
 uint16_t KeyboardHook::waitForKey() {
     // Spinning on the display status lets the machine's time, and with it the
     // keyboard's interrupts, move on.
     while (!state_.keyReady)
-        ext_.inb(kInputStatus1);
+        ext_.inb(services::kInputStatus1);
     state_.keyReady = 0;
     return static_cast<uint16_t>(state_.lastKey | (state_.lastModifiers << 8));
 }

@@ -1,19 +1,19 @@
 #pragma once
 #include <cstdint>
 
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 
 namespace show {
 
 struct KeyboardState {
-    InterruptHandler oldHandler;
+    services::InterruptHandler oldHandler;
     uint32_t oldRealModeVector = 0;
     uint8_t keyDown[128] = {};
     uint8_t keyPressed[128] = {};
     uint8_t lastKey = 0;
     uint8_t lastModifiers = 0; // bit 0 Shift, bit 1 Alt, bit 2 Ctrl
     uint8_t keyReady = 0;
-    uint8_t callbackBuffer[21] = {};
+    uint8_t callbackBuffer[services::ExtenderServices::kCallbackBufferSize] = {};
 };
 
 // Set-1 make codes to key codes: 128 entries with Shift up, then 128 with Shift down.
@@ -25,7 +25,7 @@ class KeyboardHook {
   public:
     static constexpr int kIrq = 1;
 
-    explicit KeyboardHook(ExtenderServices& ext) : ext_(ext) {}
+    explicit KeyboardHook(services::ExtenderServices& ext) : ext_(ext) {}
 
     void installKeyboardHook();
     void removeKeyboardHook();
@@ -39,7 +39,7 @@ class KeyboardHook {
   private:
     static void interruptEntry(void* self);
 
-    ExtenderServices& ext_;
+    services::ExtenderServices& ext_;
     KeyboardState state_;
 };
 

@@ -3,9 +3,9 @@
 #include <iterator>
 
 #include "assets/packed.h"
+#include "display/display_mode.h"
 #include "display/text_block.h"
-#include "pc/linear_memory.h"
-#include "show/ports.h"
+#include "services/ports.h"
 
 namespace show {
 
@@ -15,8 +15,8 @@ constexpr uint8_t kEscapeMake = 0x01;
 
 } // namespace
 
-Program::Program(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& memory)
-    : ext_(extender, ports, memory), keyboardHook_(ext_), displayMode_(ext_, graphicsSelector_),
+Program::Program(const services::ExtenderServices& ext)
+    : ext_(ext), keyboardHook_(ext_), displayMode_(ext_, graphicsSelector_),
       moduleImage_(std::begin(assets::Tune), std::end(assets::Tune)), music_(ext_),
       opening_(ext_, displayMode_, music_, graphicsSelector_), pictureFile_(ext_),
       slideshow_(ext_, graphicsSelector_, pictureFile_,
@@ -33,7 +33,7 @@ void Program::main() {
         openingScene();
         changeOfScene();
         reportScene();
-    } catch (const pc::StopRequested&) {
+    } catch (const services::StopRequested&) {
         // The wait it came out of holds interrupts off; the music and the
         // keyboard hook need them for their shutdown.
         ext_.enableInterrupts();
@@ -45,7 +45,7 @@ void Program::main() {
 void Program::startUp() {
     ext_.enableInterrupts();
     graphicsSelector_ = ext_.allocateSelector();
-    ext_.setSelectorBase(graphicsSelector_, pc::LinearMemory::kVgaWindow);
+    ext_.setSelectorBase(graphicsSelector_, services::kVgaWindow);
     keyboardHook_.installKeyboardHook();
     pictureFile_.openPictureFile();
     if (pictureFile_.pictureFileHandle() == 0) {
@@ -59,12 +59,12 @@ void Program::startUp() {
     displayMode_.setDisplayMode();
     // Without a card the show runs silent and says so.
     if (!music_.driver().cardPresent())
-        display::printTextBlock(ext_.pointer(graphicsSelector_), assets::NoCardMessage);
+        display::printTextBlock(ext_, ext_.pointer(graphicsSelector_), assets::NoCardMessage);
     opening_.openingSetup();
 }
 
 bool Program::escapeHeld() {
-    return ext_.inb(kKeyboardData) == kEscapeMake;
+    return ext_.inb(services::kKeyboardData) == kEscapeMake;
 }
 
 void Program::openingScene() {
@@ -91,9 +91,10 @@ void Program::openingScene() {
 
 void Program::changeOfScene() {
     display::clearScreen(ext_.pointer(graphicsSelector_));
-    ext_.outb(kDacWriteIndex, 0);
+    ext_.trace("text_cleared", {{"line", int64_t{0}}, {"lines", int64_t{display::kScreenRows}}});
+    ext_.outb(services::kDacWriteIndex, 0);
     for (int i = 0; i < 768; ++i)
-        ext_.outb(kDacData, 0);
+        ext_.outb(services::kDacData, 0);
     ext_.trace("scene_change");
 }
 
@@ -117,7 +118,7 @@ void Program::shutDown() {
     pictureFile_.closePictureFile();
     music_.musicStop();
     keyboardHook_.removeKeyboardHook();
-    RealModeCall regs{};
+    services::RealModeCall regs{};
     regs.eax = 0x0003;
     ext_.realModeInterrupt(0x10, regs);
     ext_.exit();

@@ -8,7 +8,7 @@
 #include "scenes/report/picture_file.h"
 #include "scenes/report/report_scroller.h"
 #include "scenes/report/slideshow.h"
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 #include "show/keyboard_hook.h"
 
 namespace show {
@@ -16,7 +16,7 @@ namespace show {
 // The loaded program: every record and table of the show, created once.
 class Program {
   public:
-    Program(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& memory);
+    explicit Program(const services::ExtenderServices& ext);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -28,7 +28,7 @@ class Program {
     display::DisplayMode& displayMode() { return displayMode_; }
     uint16_t graphicsSelector() const { return graphicsSelector_; }
     music::Music& music() { return music_; }
-    opening::OpeningScene& opening() { return opening_; }
+    scenes::opening::OpeningScene& opening() { return opening_; }
     scenes::report::PictureFile& pictureFile() { return pictureFile_; }
     scenes::report::Slideshow& slideshow() { return slideshow_; }
     scenes::report::ReportTypewriter& reportTypewriter() { return reportTypewriter_; }
@@ -41,13 +41,13 @@ class Program {
     [[noreturn]] void shutDown();
     bool escapeHeld();
 
-    ExtenderServices ext_;
+    services::ExtenderServices ext_;
     uint16_t graphicsSelector_ = 0;
     KeyboardHook keyboardHook_;
     display::DisplayMode displayMode_;
     std::vector<uint8_t> moduleImage_; // the tune; the loader writes into it
     music::Music music_;
-    opening::OpeningScene opening_;
+    scenes::opening::OpeningScene opening_;
     scenes::report::PictureFile pictureFile_;
     scenes::report::Slideshow slideshow_;
     scenes::report::ReportTypewriter reportTypewriter_;

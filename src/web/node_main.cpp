@@ -1,5 +1,5 @@
 // The show for node: the native program's headless run, compiled to
-// WebAssembly. Same options, same files (screenshots, WAV, trace).
+// WebAssembly. Same options, same files (screenshots, WAV, trace, captions).
 #include <cstdio>
 #include <exception>
 
@@ -15,6 +15,11 @@ int main(int argc, char** argv) {
     const host::Options& options = *parsed.options;
     if (options.help) {
         std::fputs(host::helpText(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("sarvok %s\nbuilt for node with emscripten, without a window or video\n",
+                    host::programVersion());
         return 0;
     }
     // There is no window here: every run is headless, with or without the option.

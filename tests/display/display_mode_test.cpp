@@ -11,7 +11,7 @@ using pc::PortAccess;
 
 struct DisplayFixture : ::testing::Test {
     pc::Machine machine{pc::MachineConfig{}};
-    show::ExtenderServices ext{machine.extender(), machine.ports(), machine.memory()};
+    services::ExtenderServices ext{machine.extender(), machine.ports(), machine.memory()};
     uint16_t selector = [this] {
         const uint16_t s = ext.allocateSelector();
         ext.setSelectorBase(s, pc::LinearMemory::kVgaWindow);

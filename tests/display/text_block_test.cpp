@@ -5,6 +5,7 @@
 #include "assets/packed.h"
 #include "display/glyph.h"
 #include "display/text_block.h"
+#include "support/show_rig.h"
 
 namespace {
 
@@ -93,6 +94,31 @@ TEST(PrintTextBlock, DrawsEachLineInItsSlotAndReturnsTheByteAfterTheBlock) {
         const uint8_t* end = display::printTextBlock(screen.data(), block.data());
         EXPECT_EQ(end, block.data() + c.end);
         EXPECT_TRUE(screen == expectedScreen(c.lines));
+    }
+}
+
+// What the captions are made of: each line that has characters, where it
+// went, in its font; the screen as without the trace.
+TEST(PrintTextBlock, TracesEachLineItPrints) {
+    testing_support::ShowRig rig;
+    const std::vector<uint8_t> block = bytesOf("|~AB|CD||");
+    std::vector<uint8_t> screen(ScreenBytes, Untouched);
+    display::printTextBlock(*rig.ext, screen.data(), block.data());
+    EXPECT_TRUE(screen ==
+                expectedScreen({{122, 152, Font::Small, "AB"}, {138, 144, Font::Big, "CD"}}));
+    ASSERT_EQ(rig.events.size(), 2u);
+    const struct {
+        int64_t line, column;
+        const char* font;
+        const char* text;
+    } expected[] = {{122, 152, "small", "AB"}, {138, 144, "big", "CD"}};
+    for (size_t i = 0; i < 2; ++i) {
+        const testing_support::TracedEvent& e = rig.events[i];
+        EXPECT_EQ(e.name, "text_printed");
+        EXPECT_EQ(e.numbers, (std::map<std::string, int64_t>{{"line", expected[i].line},
+                                                             {"column", expected[i].column}}));
+        EXPECT_EQ(e.texts, (std::map<std::string, std::string>{{"font", expected[i].font},
+                                                               {"text", expected[i].text}}));
     }
 }
 

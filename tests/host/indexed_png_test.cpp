@@ -1,58 +1,12 @@
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <string>
 #include <vector>
 
 #include "host/indexed_png.h"
+#include "support/png_file.h"
 
 namespace {
-
-struct Decoded {
-    uint32_t width = 0, height = 0;
-    int colourType = -1, bitDepth = 0;
-    std::vector<uint8_t> pixels;
-    std::vector<uint8_t> palette; // R, G, B
-};
-
-struct Reader {
-    const std::vector<uint8_t>* data;
-    size_t at = 0;
-};
-
-// libpng decodes what our encoder wrote: the judge of a valid file.
-bool decode(const std::vector<uint8_t>& file, Decoded& out) {
-    Reader reader{&file};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_set_read_fn(png, &reader, [](png_structp p, png_bytep to, png_size_t n) {
-        auto* r = static_cast<Reader*>(png_get_io_ptr(p));
-        if (r->at + n > r->data->size()) png_error(p, "past the end");
-        std::memcpy(to, r->data->data() + r->at, n);
-        r->at += n;
-    });
-    png_read_info(png, info);
-    out.width = png_get_image_width(png, info);
-    out.height = png_get_image_height(png, info);
-    out.colourType = png_get_color_type(png, info);
-    out.bitDepth = png_get_bit_depth(png, info);
-    png_colorp palette = nullptr;
-    int count = 0;
-    png_get_PLTE(png, info, &palette, &count);
-    for (int i = 0; i < count; ++i)
-        out.palette.insert(out.palette.end(), {palette[i].red, palette[i].green, palette[i].blue});
-    out.pixels.resize(size_t(out.width) * out.height);
-    for (uint32_t row = 0; row < out.height; ++row)
-        png_read_row(png, out.pixels.data() + size_t(row) * out.width, nullptr);
-    png_read_end(png, nullptr); // checks the stream's end and its checksums
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
-}
 
 struct Picture {
     const char* name;
@@ -93,14 +47,19 @@ TEST(IndexedPng, LibpngReadsBackEveryPixelAndTheWholePalette) {
         for (uint32_t y = 0; y < p.height; ++y)
             for (uint32_t x = 0; x < p.width; ++x)
                 pixels.push_back(p.pixel(x, y));
-        Decoded d;
-        ASSERT_TRUE(decode(host::encodeIndexedPng(pixels.data(), p.width, p.height, palette), d));
+        // libpng decodes what our encoder wrote: the judge of a valid file.
+        testing_support::PngImage d;
+        ASSERT_TRUE(testing_support::decodePng(
+            host::encodeIndexedPng(pixels.data(), p.width, p.height, palette), d));
         EXPECT_EQ(d.width, p.width);
         EXPECT_EQ(d.height, p.height);
-        EXPECT_EQ(d.colourType, PNG_COLOR_TYPE_PALETTE);
+        EXPECT_EQ(d.colorType, PNG_COLOR_TYPE_PALETTE);
         EXPECT_EQ(d.bitDepth, 8);
         EXPECT_EQ(d.pixels, pixels);
-        EXPECT_EQ(d.palette, std::vector<uint8_t>(palette, palette + 768));
+        std::vector<uint8_t> rgb;
+        for (const png_color& c : d.palette)
+            rgb.insert(rgb.end(), {c.red, c.green, c.blue});
+        EXPECT_EQ(rgb, std::vector<uint8_t>(palette, palette + 768));
     }
 }
 

@@ -215,7 +215,8 @@ class WaitingForAReaderTest : public OutputsTest, public ::testing::WithParamInt
 // other outputs hold what ran, and a recording its first frame.
 TEST_P(WaitingForAReaderTest, ASignalStopsTheShowAndKeepsTheOtherOutputs) {
     const CommandResult r =
-        run(std::string("$S --headless --record-scale 1 --trace t.jsonl ") + GetParam().args +
+        run(std::string("env --default-signal $S --headless --record-scale 1 --trace t.jsonl ") +
+            GetParam().args +
             " & pid=$!; while kill -0 $pid && ! ls .t.jsonl.* >/dev/null 2>&1; do sleep 0.01; "
             "done; sleep 0.3; kill -INT $pid; for i in $(seq 300); do kill -0 $pid || break; "
             "sleep 0.1; done 2>/dev/null; kill -KILL $pid 2>/dev/null; wait $pid");

@@ -345,9 +345,9 @@ TEST_F(RecordingCliTest, TwoRunsWithoutADisplayTakeTwoFreeNames) {
 TEST_F(RecordingCliTest, HelpShowsEveryOptionWithAnExample) {
     const CommandResult r = sarvok("--help");
     ASSERT_EQ(r.code, 0);
-    for (const char* option :
-         {"--headless", "--record ", "--record-scale", "--screenshot", "--wav", "--stop-after",
-          "--key", "--trace", "--no-sound", "--gus-port", "--scale", "--fullscreen"}) {
+    for (const char* option : {"--headless", "--record ", "--record-scale", "--screenshot", "--wav",
+                               "--stop-after", "--key", "--trace", "--captions", "--no-sound",
+                               "--gus-port", "--scale", "--fullscreen"}) {
         const size_t described = r.output.find("\n  " + std::string(option));
         ASSERT_NE(described, std::string::npos) << option;
         const std::string block =

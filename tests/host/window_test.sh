@@ -11,7 +11,7 @@ binary=$(realpath "$1")
 if [ "${2:-}" != "--on-display" ]; then
     for tool in xvfb-run Xvfb xauth xdotool import convert identify; do
         if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed (scripts/install-deps installs it)"
+            echo "SKIP: $tool is not installed (scripts/install-deps test installs it)"
             exit 77
         fi
     done

@@ -3,7 +3,7 @@
 
 #include "music/volume_table.h"
 #include "music_rig.h"
-#include "show/dos_area.h"
+#include "services/dos_area.h"
 
 using pc::PortAccess;
 using testing_support::MusicRig;
@@ -12,7 +12,7 @@ namespace {
 
 std::string messageInMemory(MusicRig& rig) {
     const uint8_t* text =
-        rig.ext->linear(rig.ext->programBase() + show::DosArea::kCardFoundMessage);
+        rig.ext->linear(rig.ext->programBase() + services::DosArea::kCardFoundMessage);
     return std::string(reinterpret_cast<const char*>(text), 38);
 }
 

@@ -27,8 +27,8 @@ struct ShowWithCard : pc::FrameListener, pc::TraceSink, pc::ConsoleSink, pc::Aud
         config.console = this;
         config.audio = this;
         machine = std::make_unique<pc::Machine>(config);
-        program = std::make_unique<show::Program>(machine->extender(), machine->ports(),
-                                                  machine->memory());
+        program = std::make_unique<show::Program>(
+            services::ExtenderServices{machine->extender(), machine->ports(), machine->memory()});
     }
 
     void onFrame(const pc::FrameView&) override {

@@ -11,7 +11,7 @@
 
 #include "music/ultrasound_driver.h"
 #include "pc/machine.h"
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 
 // The tune's samples are made for the show's pitch rule: each pitched sample's waveform has P
 // points per cycle, chosen so that every note the patterns give it sounds in tune. The
@@ -170,7 +170,7 @@ TEST_F(TuneTuning, SideFileDescribesEveryShippedSample) {
 
 TEST_F(TuneTuning, EveryPitchedNoteSoundsWithinFifteenCents) {
     pc::Machine machine{pc::MachineConfig{}};
-    show::ExtenderServices ext{machine.extender(), machine.ports(), machine.memory()};
+    services::ExtenderServices ext{machine.extender(), machine.ports(), machine.memory()};
     music::UltrasoundDriver driver{ext};
     driver.buildFrequencyTable();
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "support/memory_files.h"
 
 namespace {
 
@@ -12,24 +13,15 @@ struct Console : pc::ConsoleSink {
     void write(const char* t, size_t n) override { text.append(t, n); }
 };
 
-// One file, "data.bin", 1,000 bytes counting up, served from memory.
-struct OneFile : pc::FileSource {
+// One file, "data.bin", 1,000 bytes counting up.
+testing_support::MemoryFiles oneFile() {
     std::vector<uint8_t> bytes;
-    OneFile() {
-        for (int i = 0; i < 1000; ++i)
-            bytes.push_back(static_cast<uint8_t>(i));
-    }
-    int open(const char* name) override {
-        return std::strcmp(name, "data.bin") == 0 ? 7 : kNotServed;
-    }
-    uint32_t size(int) const override { return static_cast<uint32_t>(bytes.size()); }
-    uint32_t read(int, uint32_t offset, uint8_t* out, uint32_t count) const override {
-        if (offset >= bytes.size()) return 0;
-        count = std::min<uint32_t>(count, size(0) - offset);
-        std::memcpy(out, bytes.data() + offset, count);
-        return count;
-    }
-};
+    for (int i = 0; i < 1000; ++i)
+        bytes.push_back(static_cast<uint8_t>(i));
+    testing_support::MemoryFiles files;
+    files.add("data.bin", std::move(bytes));
+    return files;
+}
 
 struct Opens : pc::TraceSink {
     std::vector<std::string> seen;
@@ -41,7 +33,7 @@ struct Opens : pc::TraceSink {
 
 struct DosFixture : ::testing::Test {
     Console console;
-    OneFile files;
+    testing_support::MemoryFiles files = oneFile();
     Opens opens;
     std::unique_ptr<pc::Machine> machine;
 

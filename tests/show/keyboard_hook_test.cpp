@@ -11,7 +11,7 @@ namespace {
 struct KeyboardFixture : ::testing::Test {
     testing_support::ShowRig rig;
     pc::Machine& machine = *rig.machine;
-    show::ExtenderServices& ext = *rig.ext;
+    services::ExtenderServices& ext = *rig.ext;
     show::KeyboardHook hook{ext};
 
     void SetUp() override {
@@ -103,7 +103,7 @@ TEST_F(KeyboardFixture, EveryByteIsAcknowledged) {
 TEST(KeyboardHook, RemovalGivesBackThePreviousHandlers) {
     testing_support::ShowRig rig;
     pc::Machine& machine = *rig.machine;
-    show::ExtenderServices& ext = *rig.ext;
+    services::ExtenderServices& ext = *rig.ext;
     show::KeyboardHook hook{ext};
     const pc::InterruptHandler before = machine.extender().interruptVector(1);
     const uint32_t realModeBefore = machine.extender().realModeVector(1);

@@ -16,8 +16,8 @@ class ShowHarness : public ShowRig {
                          std::optional<uint16_t> gusBase = std::nullopt,
                          pc::FileSource* files = nullptr)
         : ShowRig(RigConfig{gusBase, std::move(keys), stopAfter, files, false}) {
-        program = std::make_unique<show::Program>(machine->extender(), machine->ports(),
-                                                  machine->memory());
+        program = std::make_unique<show::Program>(
+            services::ExtenderServices{machine->extender(), machine->ports(), machine->memory()});
     }
 
     int run() {

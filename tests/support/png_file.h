@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <png.h>
 #include <string>
 #include <vector>
@@ -34,41 +37,59 @@ inline bool writePng(const std::filesystem::path& path, uint32_t width, uint32_t
     return true;
 }
 
-// An 8-bit PNG as stored: one byte a pixel, and its palette if it has one.
+// An 8-bit PNG as stored: its rows of bytes (one a pixel for palette and grey,
+// three for RGB), and its palette if it has one.
 struct PngImage {
     uint32_t width = 0, height = 0;
-    int colorType = -1;
+    int colorType = -1, bitDepth = 0;
     std::vector<uint8_t> pixels;
     std::vector<png_color> palette;
 };
 
-// Reads an 8-bit, one-byte-a-pixel PNG file (palette or grey); false when it
-// cannot be read.
-inline bool readPng(const std::string& path, PngImage& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+// Decodes an 8-bit PNG with libpng, to its end and its checksums; false when
+// libpng refuses it.
+inline bool decodePng(const std::vector<uint8_t>& file, PngImage& out) {
+    struct Reader {
+        const std::vector<uint8_t>& data;
+        size_t at = 0;
+    } reader{file};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
         return false;
     }
-    png_init_io(png, f);
+    png_set_read_fn(png, &reader, [](png_structp p, png_bytep to, png_size_t n) {
+        auto* r = static_cast<Reader*>(png_get_io_ptr(p));
+        if (n > r->data.size() - r->at) png_error(p, "past the end");
+        std::memcpy(to, r->data.data() + r->at, n);
+        r->at += n;
+    });
     png_read_info(png, info);
     out.width = png_get_image_width(png, info);
     out.height = png_get_image_height(png, info);
     out.colorType = png_get_color_type(png, info);
+    out.bitDepth = png_get_bit_depth(png, info);
     png_colorp palette = nullptr;
     int count = 0;
     png_get_PLTE(png, info, &palette, &count);
     out.palette.assign(palette, palette + count);
-    out.pixels.resize(size_t(out.width) * out.height);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    out.pixels.resize(rowBytes * out.height);
     for (uint32_t row = 0; row < out.height; ++row)
-        png_read_row(png, out.pixels.data() + size_t(row) * out.width, nullptr);
+        png_read_row(png, out.pixels.data() + row * rowBytes, nullptr);
+    png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
     return true;
+}
+
+// The same from a file; false when it cannot be read or decoded.
+inline bool readPng(const std::string& path, PngImage& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    return decodePng(file, out);
 }
 
 } // namespace testing_support

@@ -10,7 +10,7 @@
 #include "pc/machine.h"
 #include "runner/picture_block.h"
 #include "runner/show_executable.h"
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 
 namespace testing_support {
 
@@ -19,6 +19,7 @@ struct TracedEvent {
     std::string name;
     std::string by; // the "by" field, when there is one
     std::map<std::string, int64_t> numbers;
+    std::map<std::string, std::string> texts;
 };
 
 struct RigConfig {
@@ -46,8 +47,8 @@ class ShowRig : public pc::FrameListener, public pc::TraceSink, public pc::Conso
         machineConfig.trace = this;
         machineConfig.console = this;
         machine = std::make_unique<pc::Machine>(machineConfig);
-        ext = std::make_unique<show::ExtenderServices>(machine->extender(), machine->ports(),
-                                                       machine->memory());
+        ext = std::make_unique<services::ExtenderServices>(machine->extender(), machine->ports(),
+                                                           machine->memory());
         if (config_.graphicsSelector) {
             graphicsSelector = ext->allocateSelector();
             ext->setSelectorBase(graphicsSelector, pc::LinearMemory::kVgaWindow);
@@ -99,10 +100,13 @@ class ShowRig : public pc::FrameListener, public pc::TraceSink, public pc::Conso
             machine->keyboard().receive(it->second);
     }
     void event(const char* name, const pc::TraceField* fields, size_t count) override {
-        TracedEvent e{frame, name, "", {}};
+        TracedEvent e{frame, name, "", {}, {}};
         for (size_t i = 0; i < count; ++i) {
             if (std::string(fields[i].key) == "by" && fields[i].text) e.by = fields[i].text;
-            if (!fields[i].text) e.numbers[fields[i].key] = fields[i].number;
+            if (fields[i].text)
+                e.texts[fields[i].key] = fields[i].text;
+            else
+                e.numbers[fields[i].key] = fields[i].number;
         }
         events.push_back(e);
     }
@@ -113,7 +117,7 @@ class ShowRig : public pc::FrameListener, public pc::TraceSink, public pc::Conso
     std::string console;
     std::vector<pc::PortAccess> log;
     std::unique_ptr<pc::Machine> machine;
-    std::unique_ptr<show::ExtenderServices> ext;
+    std::unique_ptr<services::ExtenderServices> ext;
     uint16_t graphicsSelector = 0;
 
   private:

@@ -7,18 +7,18 @@ import { join } from 'node:path';
 import { checkedFrames, firstDifference, runNative, runNode, withTempDir } from './support.js';
 
 function showFiles(run, dir) {
-  const args = ['--headless', '--wav', 'show.wav', '--trace', 'show.jsonl'];
+  const args = ['--headless', '--wav', 'show.wav', '--trace', 'show.jsonl', '--captions', 'show.vtt'];
   for (const f of checkedFrames) args.push('--screenshot', `${f}:frame${f}.png`);
   const r = run(args, dir);
   assert.equal(r.code, 0, r.stderr);
   const files = { stdout: Buffer.from(r.stdout) };
-  for (const name of ['show.wav', 'show.jsonl', ...checkedFrames.map((f) => `frame${f}.png`)])
+  for (const name of ['show.wav', 'show.jsonl', 'show.vtt', ...checkedFrames.map((f) => `frame${f}.png`)])
     files[name] = readFileSync(join(dir, name));
   return files;
 }
 
 // No keys and no stop: the show plays to its end by itself.
-test('the whole show: WAV, trace and screenshots byte for byte as the native build writes them', { timeout: 600000 }, () => {
+test('the whole show: WAV, trace, captions and screenshots byte for byte as the native build writes them', { timeout: 600000 }, () => {
   withTempDir('native', (nativeDir) =>
     withTempDir('node', (nodeDir) => {
       const native = showFiles(runNative, nativeDir);

@@ -4,7 +4,7 @@
 #
 #     tools/reportstrip/report_strip.sh SARVOK_BINARY OUT.png
 #
-# Needs ImageMagick (montage), which scripts/install-deps installs.
+# Needs ImageMagick (montage), which scripts/install-deps test installs.
 set -euo pipefail
 sarvok=$1
 out=$2

@@ -20,7 +20,7 @@
 #include "scenes/report/picture_file.h"
 #include "scenes/report/report_scroller.h"
 #include "scenes/report/slideshow.h"
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ Timeline run(const assetpack::ReportTextBytes& text) {
     pc::MachineConfig config;
     config.trace = &log;
     pc::Machine machine(config);
-    show::ExtenderServices ext(machine.extender(), machine.ports(), machine.memory());
+    services::ExtenderServices ext(machine.extender(), machine.ports(), machine.memory());
     const uint16_t selector = ext.allocateSelector();
     ext.setSelectorBase(selector, pc::LinearMemory::kVgaWindow);
 

@@ -7,7 +7,7 @@ set -euo pipefail
 binary=$(realpath "$1")
 out=$(realpath -m "${2:-$(dirname "$0")/../../docs/opening-strip.png}")
 for tool in convert montage; do
-    command -v "$tool" >/dev/null || { echo "opening_strip: $tool missing (ImageMagick; scripts/install-deps installs it)" >&2; exit 1; }
+    command -v "$tool" >/dev/null || { echo "opening_strip: $tool missing (ImageMagick; scripts/install-deps test installs it)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)

@@ -1,7 +1,7 @@
 #include "scenes/opening/faded_colours.h"
 #include "scenes/opening/opening_scene.h"
 
-namespace opening {
+namespace scenes::opening {
 
 namespace {
 
@@ -24,4 +24,4 @@ void OpeningScene::closingFadeFrame() {
     --closingLevel;
 }
 
-} // namespace opening
+} // namespace scenes::opening

@@ -7,7 +7,7 @@
 #include "scenes/opening/faded_colours.h"
 #include "scenes/opening/opening_scene.h"
 
-namespace opening {
+namespace scenes::opening {
 
 namespace {
 
@@ -52,7 +52,7 @@ void OpeningScene::creditsFrame() {
     if (s.phase == kFadingIn) {
         if (s.fadeLevel == 0) {
             const uint8_t* printed = s.nextBlock;
-            s.nextBlock = display::printTextBlock(screen(), printed);
+            s.nextBlock = display::printTextBlock(ext_, screen(), printed);
             ext_.trace("credits_block", {{"block", blockNumber(printed)}});
             if (*s.nextBlock == kEndOfCredits) s.holdCount = kLastBlockUp;
         }
@@ -79,10 +79,11 @@ void OpeningScene::creditsFrame() {
         const uint32_t lines = titleBlock ? kTitleBlockLines : kBlockLines;
         std::memset(screen() + kTextFirstLine * display::kScreenWidth, 0,
                     lines * display::kScreenWidth);
+        ext_.trace("text_cleared", {{"line", int64_t{kTextFirstLine}}, {"lines", int64_t{lines}}});
         return;
     }
     writeFadedColours(ext_, 1, 7, static_cast<uint16_t>(s.fadeLevel + 1), 6);
     --s.fadeLevel;
 }
 
-} // namespace opening
+} // namespace scenes::opening

@@ -3,7 +3,7 @@
 
 #include "assets/packed.h"
 
-namespace opening {
+namespace scenes::opening {
 
 struct CreditsState {
     uint8_t phase = 1;      // 1 fading in, 0 holding, 2 fading out
@@ -12,4 +12,4 @@ struct CreditsState {
     const uint8_t* nextBlock = assets::CreditsText;
 };
 
-} // namespace opening
+} // namespace scenes::opening

@@ -3,7 +3,7 @@
 #include "assets/packed.h"
 #include "display/display_mode.h"
 
-namespace opening {
+namespace scenes::opening {
 
 namespace {
 
@@ -76,4 +76,4 @@ void restoreBackdrop(uint8_t* screen, uint32_t column, uint32_t line, uint32_t w
                display::kScreenWidth, column, first, width, last - first, 24);
 }
 
-} // namespace opening
+} // namespace scenes::opening

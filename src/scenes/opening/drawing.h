@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace opening {
+namespace scenes::opening {
 
 // The scene's ways of putting a picture on the screen. A source is the top-left
 // pixel of an image inside a sheet whose rows are `pitch` bytes apart. Every
@@ -26,4 +26,4 @@ void drawSpriteMirrored(uint8_t* screen, const uint8_t* source, uint32_t pitch, 
 void restoreBackdrop(uint8_t* screen, uint32_t column, uint32_t line, uint32_t width,
                      uint32_t height);
 
-} // namespace opening
+} // namespace scenes::opening

@@ -9,7 +9,7 @@
 #include "scenes/opening/opening_scene.h"
 #include "scenes/opening/sound_effect.h"
 
-namespace opening {
+namespace scenes::opening {
 
 namespace {
 
@@ -58,4 +58,4 @@ void OpeningScene::explosionsFrame() {
     }
 }
 
-} // namespace opening
+} // namespace scenes::opening

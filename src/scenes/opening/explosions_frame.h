@@ -3,7 +3,7 @@
 
 #include "scenes/opening/screen_position.h"
 
-namespace opening {
+namespace scenes::opening {
 
 inline constexpr uint16_t kExplosionWidth = 28;
 inline constexpr uint16_t kExplosionHeight = 27;
@@ -45,4 +45,4 @@ struct ExplosionsState {
     // clang-format on
 };
 
-} // namespace opening
+} // namespace scenes::opening

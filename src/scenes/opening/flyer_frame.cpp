@@ -4,7 +4,7 @@
 #include "scenes/opening/drawing.h"
 #include "scenes/opening/opening_scene.h"
 
-namespace opening {
+namespace scenes::opening {
 
 // Stored as the show has always had it, entries 30 and 210 one off the rule.
 // clang-format off
@@ -75,4 +75,4 @@ void OpeningScene::flyerFrame() {
     f.x = static_cast<uint16_t>(f.x - 2);
 }
 
-} // namespace opening
+} // namespace scenes::opening

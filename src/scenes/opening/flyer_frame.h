@@ -3,7 +3,7 @@
 
 #include "scenes/opening/screen_position.h"
 
-namespace opening {
+namespace scenes::opening {
 
 inline constexpr uint16_t kFlyerWidth = 24;
 inline constexpr uint16_t kFlyerHeight = 15;
@@ -20,4 +20,4 @@ struct FlyerState {
     uint16_t done = 0;           // 1 once the probe has reached the gunner
 };
 
-} // namespace opening
+} // namespace scenes::opening

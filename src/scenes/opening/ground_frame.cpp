@@ -5,7 +5,7 @@
 #include "scenes/opening/faded_colours.h"
 #include "scenes/opening/opening_scene.h"
 
-namespace opening {
+namespace scenes::opening {
 
 void OpeningScene::groundFrame() {
     GroundState& g = ground;
@@ -29,4 +29,4 @@ void OpeningScene::groundFrame() {
     ++g.fadeLevel;
 }
 
-} // namespace opening
+} // namespace scenes::opening

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace opening {
+namespace scenes::opening {
 
 // The ground strip across the bottom of the screen and the gunner on it.
 inline constexpr uint16_t kGroundLine = 164;
@@ -18,4 +18,4 @@ struct GroundState {
     uint16_t fadeLevel = 0; // 0..64, 64 = faded in
 };
 
-} // namespace opening
+} // namespace scenes::opening

@@ -10,9 +10,9 @@
 #include "scenes/opening/shots_frame.h"
 #include "scenes/opening/sparkles_frame.h"
 #include "scenes/opening/walker_frame.h"
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 
-namespace opening {
+namespace scenes::opening {
 
 // The opening scene: its blocking set-up, its eight per-frame elements and
 // every element's record, each starting from its value at program start.
@@ -20,7 +20,7 @@ namespace opening {
 // other's, as the scene's timeline relies on.
 class OpeningScene {
   public:
-    OpeningScene(show::ExtenderServices& ext, display::DisplayMode& displayMode,
+    OpeningScene(services::ExtenderServices& ext, display::DisplayMode& displayMode,
                  music::Music& music, const uint16_t& graphicsSelector)
         : ext_(ext), displayMode_(displayMode), music_(music), graphicsSelector_(graphicsSelector) {
     }
@@ -57,10 +57,10 @@ class OpeningScene {
     uint8_t* screen() { return ext_.pointer(graphicsSelector_); }
     void waitFrames(uint32_t count);
 
-    show::ExtenderServices& ext_;
+    services::ExtenderServices& ext_;
     display::DisplayMode& displayMode_;
     music::Music& music_;
     const uint16_t& graphicsSelector_;
 };
 
-} // namespace opening
+} // namespace scenes::opening

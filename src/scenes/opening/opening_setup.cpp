@@ -3,7 +3,7 @@
 #include "scenes/opening/faded_colours.h"
 #include "scenes/opening/opening_scene.h"
 
-namespace opening {
+namespace scenes::opening {
 
 namespace {
 
@@ -25,6 +25,8 @@ void OpeningScene::openingSetup() {
     // Still black: it shows as a band over whatever start-up printed.
     drawOpaque(screen(), assets::TitlePicture, kTitleWidth, 0, kTitleStartLine, kTitleWidth,
                kTitleHeight, 0);
+    ext_.trace("text_cleared",
+               {{"line", int64_t{kTitleStartLine}}, {"lines", int64_t{kTitleHeight}}});
     for (uint16_t level = 0; level <= 128; ++level) {
         displayMode_.waitVerticalRetrace();
         writeFadedColours(ext_, kTitleFirstColour, kTitleColours, level, 7);
@@ -39,4 +41,4 @@ void OpeningScene::openingSetup() {
     waitFrames(60);
 }
 
-} // namespace opening
+} // namespace scenes::opening

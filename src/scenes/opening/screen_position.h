@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace opening {
+namespace scenes::opening {
 
 // The top-left pixel of an image on the screen. A column of 0xFFFF stands for
 // none: nothing drawn yet, so nothing to erase.
@@ -12,4 +12,4 @@ struct ScreenPosition {
     bool none() const { return column == 0xFFFF; }
 };
 
-} // namespace opening
+} // namespace scenes::opening

@@ -5,7 +5,7 @@
 #include "scenes/opening/opening_scene.h"
 #include "scenes/opening/sound_effect.h"
 
-namespace opening {
+namespace scenes::opening {
 
 int16_t shotDrop(uint16_t travel, int16_t slope) {
     const auto product = static_cast<int16_t>(travel * slope);
@@ -43,4 +43,4 @@ void OpeningScene::shotsFrame() {
     }
 }
 
-} // namespace opening
+} // namespace scenes::opening

@@ -3,7 +3,7 @@
 
 #include "scenes/opening/screen_position.h"
 
-namespace opening {
+namespace scenes::opening {
 
 inline constexpr uint16_t kShotWidth = 12;
 inline constexpr uint16_t kShotHeight = 5;
@@ -44,4 +44,4 @@ struct ShotsState {
 // rounded toward minus infinity, so a climbing shot rises from its first step.
 int16_t shotDrop(uint16_t travel, int16_t slope);
 
-} // namespace opening
+} // namespace scenes::opening

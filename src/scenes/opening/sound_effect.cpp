@@ -2,7 +2,7 @@
 
 #include "scenes/opening/opening_scene.h"
 
-namespace opening {
+namespace scenes::opening {
 
 void OpeningScene::playSoundEffect(const music::ChannelState& record) {
     if (!music_.driver().cardPresent()) return;
@@ -10,4 +10,4 @@ void OpeningScene::playSoundEffect(const music::ChannelState& record) {
     music_.triggerNoteFromMain(record, 1);
 }
 
-} // namespace opening
+} // namespace scenes::opening

@@ -4,7 +4,7 @@
 #include "scenes/opening/drawing.h"
 #include "scenes/opening/opening_scene.h"
 
-namespace opening {
+namespace scenes::opening {
 
 namespace {
 
@@ -67,4 +67,4 @@ void OpeningScene::sparklesFrame() {
     }
 }
 
-} // namespace opening
+} // namespace scenes::opening

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace opening {
+namespace scenes::opening {
 
 struct SparklePlace {
     uint16_t column; // top-left of the 13 x 13 image, inside the title picture
@@ -40,4 +40,4 @@ struct SparklesState {
     RandomState random;
 };
 
-} // namespace opening
+} // namespace scenes::opening

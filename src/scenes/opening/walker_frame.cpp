@@ -4,7 +4,7 @@
 #include "scenes/opening/drawing.h"
 #include "scenes/opening/opening_scene.h"
 
-namespace opening {
+namespace scenes::opening {
 
 void OpeningScene::walkerFrame() {
     WalkerState& w = walker;
@@ -31,4 +31,4 @@ void OpeningScene::walkerFrame() {
     }
 }
 
-} // namespace opening
+} // namespace scenes::opening

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace opening {
+namespace scenes::opening {
 
 inline constexpr uint16_t kWalkerLine = 176;
 inline constexpr uint16_t kWalkerWidth = 24;
@@ -19,4 +19,4 @@ struct WalkerState {
     uint16_t walks = 0;    // walks begun so far, for the trace
 };
 
-} // namespace opening
+} // namespace scenes::opening

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "scenes/report/picture_buffer.h"
-#include "show/dos_area.h"
+#include "services/dos_area.h"
 
 namespace scenes::report {
 
@@ -37,20 +37,21 @@ void append(char*& out, const char* end, const char* text) {
 
 } // namespace
 
-PictureFile::PictureFile(show::ExtenderServices& ext) : ext_(ext) {
-    std::memcpy(ext_.linear(address(show::DosArea::kPictureFileName)), kFileName, sizeof kFileName);
+PictureFile::PictureFile(services::ExtenderServices& ext) : ext_(ext) {
+    std::memcpy(ext_.linear(address(services::DosArea::kPictureFileName)), kFileName,
+                sizeof kFileName);
 }
 
-void PictureFile::pointAt(show::RealModeCall& regs, uint32_t offsetFromBase) const {
+void PictureFile::pointAt(services::RealModeCall& regs, uint32_t offsetFromBase) const {
     const uint32_t linear = address(offsetFromBase);
-    regs.ds = pc::realModeSegment(linear);
-    regs.setDx(pc::realModeOffset(linear));
+    regs.ds = services::realModeSegment(linear);
+    regs.setDx(services::realModeOffset(linear));
 }
 
 void PictureFile::openPictureFile() {
-    show::RealModeCall regs{};
+    services::RealModeCall regs{};
     regs.setAx(0x3D00); // open existing, read only
-    pointAt(regs, show::DosArea::kPictureFileName);
+    pointAt(regs, services::DosArea::kPictureFileName);
     const bool failed = ext_.realModeInterrupt(kDos, regs);
     pictureFileHandle_ = failed ? 0 : regs.ax();
     openError_ = failed ? regs.ax() : 0;
@@ -60,14 +61,14 @@ void PictureFile::openPictureFile() {
 
 void PictureFile::readPicture(uint32_t offset, uint16_t count) {
     const uint32_t position = kBlockStart + offset;
-    show::RealModeCall seek{};
+    services::RealModeCall seek{};
     seek.setAx(0x4200); // from the start of the file
     seek.setBx(pictureFileHandle_);
     seek.setCx(static_cast<uint16_t>(position >> 16));
     seek.setDx(static_cast<uint16_t>(position));
     ext_.realModeInterrupt(kDos, seek);
 
-    show::RealModeCall read{};
+    services::RealModeCall read{};
     read.setAh(0x3F);
     read.setBx(pictureFileHandle_);
     read.setCx(count);
@@ -76,15 +77,16 @@ void PictureFile::readPicture(uint32_t offset, uint16_t count) {
 }
 
 void PictureFile::closePictureFile() {
-    show::RealModeCall regs{};
+    services::RealModeCall regs{};
     regs.setAh(0x3E);
     regs.setBx(pictureFileHandle_);
     ext_.realModeInterrupt(kDos, regs);
 }
 
 void PictureFile::printOpenFailure() {
-    char* out = reinterpret_cast<char*>(ext_.linear(address(show::DosArea::kOpenFailureMessage)));
-    const char* end = out + show::DosArea::kOpenFailureMessageSize - 1;
+    char* out =
+        reinterpret_cast<char*>(ext_.linear(address(services::DosArea::kOpenFailureMessage)));
+    const char* end = out + services::DosArea::kOpenFailureMessageSize - 1;
     for (const char* part :
          {"Cannot open ", kFileName, ": ", openErrorText(openError_),
           ".\r\nThe pictures are in it: start the show in the folder that holds ", kFileName,
@@ -92,9 +94,9 @@ void PictureFile::printOpenFailure() {
         append(out, end, part);
     *out = '$';
 
-    show::RealModeCall regs{};
+    services::RealModeCall regs{};
     regs.setAh(0x09);
-    pointAt(regs, show::DosArea::kOpenFailureMessage);
+    pointAt(regs, services::DosArea::kOpenFailureMessage);
     ext_.realModeInterrupt(kDos, regs);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 
 namespace scenes::report {
 
@@ -13,7 +13,7 @@ class PictureFile {
     static constexpr char kFileName[] = "sarvok.exe";
     static constexpr uint32_t kBlockStart = 392311; // the load image's size
 
-    explicit PictureFile(show::ExtenderServices& ext);
+    explicit PictureFile(services::ExtenderServices& ext);
 
     // Stores the handle, or 0 and the DOS error code when the open fails.
     void openPictureFile();
@@ -32,9 +32,9 @@ class PictureFile {
 
   private:
     uint32_t address(uint32_t offsetFromBase) const { return ext_.programBase() + offsetFromBase; }
-    void pointAt(show::RealModeCall& regs, uint32_t offsetFromBase) const;
+    void pointAt(services::RealModeCall& regs, uint32_t offsetFromBase) const;
 
-    show::ExtenderServices& ext_;
+    services::ExtenderServices& ext_;
     uint16_t pictureFileHandle_ = 0;
     uint16_t openError_ = 0;
 };

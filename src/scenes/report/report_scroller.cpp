@@ -5,7 +5,7 @@
 #include "display/display_mode.h"
 #include "display/glyph.h"
 #include "display/startup_palette.h"
-#include "show/ports.h"
+#include "services/ports.h"
 
 namespace scenes::report {
 
@@ -88,7 +88,13 @@ void ReportTypewriter::typeCharacter(uint8_t code) {
     ReportScroller& s = scroller_;
     uint8_t* screen = ext_.pointer(graphicsSelector_);
     const uint32_t cell = s.cursorY * display::kScreenWidth + s.cursorX;
-    display::drawGlyph(screen, drawable(code), display::Font::Small, cell);
+    const uint8_t shown = drawable(code);
+    display::drawGlyph(screen, shown, display::Font::Small, cell);
+    const char typed[2] = {static_cast<char>(shown), 0};
+    ext_.trace("text_typed", {{"line", int64_t{s.cursorY}},
+                              {"column", int64_t{s.cursorX}},
+                              {"font", "small"},
+                              {"text", typed}});
     if (s.cursorX != kLastColumn) {
         display::drawGlyph(screen, kCursor, display::Font::Small, cell + kCell);
         s.cursorCell = cell + kCell;
@@ -104,13 +110,16 @@ void ReportTypewriter::scroll() {
         std::memcpy(screen + line * display::kScreenWidth,
                     screen + (line + kCell) * display::kScreenWidth, display::kScreenWidth);
     std::memset(screen + kBottomRow * display::kScreenWidth, 0, kCell * display::kScreenWidth);
+    ext_.trace("text_scrolled", {{"line", int64_t{kTopRow}},
+                                 {"lines", int64_t{kBottomRow + kCell - kTopRow}},
+                                 {"by", int64_t{kCell}}});
 }
 
 void ReportTypewriter::textFadeStep() {
     ReportScroller& s = scroller_;
-    ext_.outb(show::kDacWriteIndex, 0);
+    ext_.outb(services::kDacWriteIndex, 0);
     for (uint8_t i = 0; i < kTextColourBytes; ++i)
-        ext_.outb(show::kDacData,
+        ext_.outb(services::kDacData,
                   static_cast<uint8_t>(display::StartupPalette[i] * (s.textFadeLevel + 1u) / 64u));
     if (++s.textFadeLevel > 64) s.textFadeActive = 0;
 }
@@ -119,12 +128,13 @@ void ReportTypewriter::closingFadeStep() {
     ReportScroller& s = scroller_;
     if (s.runLevel == 0) return; // done; the scene's loop has ended
     const uint32_t level = s.runLevel - 1u;
-    ext_.outb(show::kDacWriteIndex, 0);
+    ext_.outb(services::kDacWriteIndex, 0);
     for (uint8_t i = 0; i < kTextColourBytes; ++i)
-        ext_.outb(show::kDacData, static_cast<uint8_t>(display::StartupPalette[i] * level / 128u));
+        ext_.outb(services::kDacData,
+                  static_cast<uint8_t>(display::StartupPalette[i] * level / 128u));
     const uint8_t* record = palettes_.record(kClosingPaletteRecord);
     for (uint32_t i = 0; i < kPicturePaletteBytes; ++i)
-        ext_.outb(show::kDacData, static_cast<uint8_t>(record[i] * level / 128u));
+        ext_.outb(services::kDacData, static_cast<uint8_t>(record[i] * level / 128u));
     --s.runLevel;
 }
 

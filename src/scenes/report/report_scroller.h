@@ -4,7 +4,7 @@
 #include "scenes/report/picture_palettes.h"
 #include "scenes/report/report_text.h"
 #include "scenes/report/slideshow.h"
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 
 namespace scenes::report {
 
@@ -26,8 +26,8 @@ class ReportTypewriter {
   public:
     static constexpr uint16_t kPauseFrames = 240;
 
-    ReportTypewriter(show::ExtenderServices& ext, const uint16_t& graphicsSelector, ReportText text,
-                     Slideshow& slideshow, PicturePalettes palettes)
+    ReportTypewriter(services::ExtenderServices& ext, const uint16_t& graphicsSelector,
+                     ReportText text, Slideshow& slideshow, PicturePalettes palettes)
         : ext_(ext), graphicsSelector_(graphicsSelector), text_(text), slideshow_(slideshow),
           palettes_(palettes) {}
 
@@ -44,7 +44,7 @@ class ReportTypewriter {
     void textFadeStep();
     bool atEnd() const { return scroller_.readPos >= text_.length; }
 
-    show::ExtenderServices& ext_;
+    services::ExtenderServices& ext_;
     const uint16_t& graphicsSelector_;
     ReportText text_;
     Slideshow& slideshow_;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "display/display_mode.h"
-#include "show/ports.h"
+#include "services/ports.h"
 
 namespace scenes::report {
 
@@ -68,9 +68,9 @@ void Slideshow::loadAndDraw() {
 
 void Slideshow::writeColours(uint32_t level) {
     const uint8_t* record = palettes_.record(static_cast<uint8_t>(state_.currentPicture));
-    ext_.outb(show::kDacWriteIndex, kFirstPictureColour);
+    ext_.outb(services::kDacWriteIndex, kFirstPictureColour);
     for (uint32_t i = 0; i < kPicturePaletteBytes; ++i)
-        ext_.outb(show::kDacData, static_cast<uint8_t>(record[i] * level / kFullLevel));
+        ext_.outb(services::kDacData, static_cast<uint8_t>(record[i] * level / kFullLevel));
 }
 
 } // namespace scenes::report

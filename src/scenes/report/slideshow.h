@@ -4,7 +4,7 @@
 #include "scenes/report/picture_file.h"
 #include "scenes/report/picture_palettes.h"
 #include "scenes/report/picture_table.h"
-#include "show/extender_services.h"
+#include "services/extender_services.h"
 
 namespace scenes::report {
 
@@ -25,7 +25,7 @@ class Slideshow {
   public:
     static constexpr uint32_t kPictureAreaLines = 168;
 
-    Slideshow(show::ExtenderServices& ext, const uint16_t& graphicsSelector,
+    Slideshow(services::ExtenderServices& ext, const uint16_t& graphicsSelector,
               PictureFile& pictureFile, PictureTable table, PicturePalettes palettes)
         : ext_(ext), graphicsSelector_(graphicsSelector), pictureFile_(pictureFile), table_(table),
           palettes_(palettes) {}
@@ -41,7 +41,7 @@ class Slideshow {
     void loadAndDraw();
     void writeColours(uint32_t level); // record currentPicture at level/128
 
-    show::ExtenderServices& ext_;
+    services::ExtenderServices& ext_;
     const uint16_t& graphicsSelector_;
     PictureFile& pictureFile_;
     PictureTable table_;

@@ -82,16 +82,18 @@ TEST(BattleSounds, WithACardOnVoice1AtTheirFramesUnbrokenAndWithoutTheSamePictur
         shotFrames.insert(shotFrames.end(), 2, kSetUp + volley);
     EXPECT_EQ(card.framesOf("sound_effect", 24), shotFrames) << "climbing and level shot";
     std::vector<uint64_t> explosionFrames;
-    for (const opening::ExplosionEntry& e : opening::ExplosionsState{}.entries)
-        if (e.delay != opening::kEndOfExplosions) explosionFrames.push_back(kSetUp + e.delay + 2);
+    for (const scenes::opening::ExplosionEntry& e : scenes::opening::ExplosionsState{}.entries)
+        if (e.delay != scenes::opening::kEndOfExplosions)
+            explosionFrames.push_back(kSetUp + e.delay + 2);
     std::sort(explosionFrames.begin(), explosionFrames.end());
     EXPECT_EQ(card.framesOf("sound_effect", 1), explosionFrames) << "in each one's second frame";
     EXPECT_EQ(card.framesOf("sound_effect").size(), shotFrames.size() + explosionFrames.size());
 
     // Each start reaches the card as one run of port accesses, as it does
     // alone: no tick came between.
-    EXPECT_EQ(unbrokenRuns(card.log, loneEffect(opening::ShotSound)), shotFrames.size());
-    EXPECT_EQ(unbrokenRuns(card.log, loneEffect(opening::ExplosionSound)), explosionFrames.size());
+    EXPECT_EQ(unbrokenRuns(card.log, loneEffect(scenes::opening::ShotSound)), shotFrames.size());
+    EXPECT_EQ(unbrokenRuns(card.log, loneEffect(scenes::opening::ExplosionSound)),
+              explosionFrames.size());
 
     EXPECT_TRUE(silent.framesOf("sound_effect").empty());
     ASSERT_EQ(card.pictures.size(), silent.pictures.size());

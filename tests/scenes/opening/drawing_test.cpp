@@ -54,35 +54,53 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DrawTest,
     ::testing::Values(
         DrawCase{"opaque_adds_offset_to_every_pixel",
-                 &opening::drawOpaque,
+                 &scenes::opening::drawOpaque,
                  10,
                  5,
                  {25, 24, 26, 27},
                  {24, 28, 29, 24}},
-        DrawCase{"sprite_skips_zero", &opening::drawSprite, 10, 5, {25, K, 26, 27}, {K, 28, 29, K}},
+        DrawCase{"sprite_skips_zero",
+                 &scenes::opening::drawSprite,
+                 10,
+                 5,
+                 {25, K, 26, 27},
+                 {K, 28, 29, K}},
         DrawCase{"mirrored_reads_rows_backwards",
-                 &opening::drawSpriteMirrored,
+                 &scenes::opening::drawSpriteMirrored,
                  10,
                  5,
                  {27, 26, K, 25},
                  {K, 29, 28, K}},
         // At the right edge only the columns up to 319 are drawn; nothing wraps to the next line.
-        DrawCase{
-            "opaque_clipped_at_the_right_edge", &opening::drawOpaque, 318, 5, {25, 24}, {24, 28}},
+        DrawCase{"opaque_clipped_at_the_right_edge",
+                 &scenes::opening::drawOpaque,
+                 318,
+                 5,
+                 {25, 24},
+                 {24, 28}},
         DrawCase{"sprite_clipped_at_the_right_edge",
-                 &opening::drawSprite,
+                 &scenes::opening::drawSprite,
                  317,
                  5,
                  {25, K, 26},
                  {K, 28, 29}},
         // Mirrored and clipped: the part on screen is the part that leads, the rows' last pixels.
-        DrawCase{
-            "mirrored_one_column_shows_the_last", &opening::drawSpriteMirrored, 319, 5, {27}, {K}},
-        DrawCase{"mirrored_two_columns", &opening::drawSpriteMirrored, 318, 5, {27, 26}, {K, 29}},
-        DrawCase{"nothing_past_the_last_column", &opening::drawOpaque, 320, 5, {}, {}},
+        DrawCase{"mirrored_one_column_shows_the_last",
+                 &scenes::opening::drawSpriteMirrored,
+                 319,
+                 5,
+                 {27},
+                 {K}},
+        DrawCase{"mirrored_two_columns",
+                 &scenes::opening::drawSpriteMirrored,
+                 318,
+                 5,
+                 {27, 26},
+                 {K, 29}},
+        DrawCase{"nothing_past_the_last_column", &scenes::opening::drawOpaque, 320, 5, {}, {}},
         // The last screen line is 203: a picture reaching past it loses its lower rows.
         DrawCase{"clipped_at_the_last_line",
-                 &opening::drawOpaque,
+                 &scenes::opening::drawOpaque,
                  10,
                  203,
                  {25, 24, 26, 27},
@@ -92,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RestoreBackdrop, PutsBackTheGroundUnderTheRectangleOnly) {
     std::vector<uint8_t> screen(65536, kUntouched);
     // Lines 120..129 ask for four lines above the backdrop, which are left alone.
-    opening::restoreBackdrop(screen.data(), 300, 120, 24, 10);
+    scenes::opening::restoreBackdrop(screen.data(), 300, 120, 24, 10);
     for (uint32_t line = 0; line < 204; ++line)
         for (uint32_t column = 0; column < 320; ++column) {
             const bool inside = line >= 124 && line < 130 && column >= 300;
@@ -108,7 +126,7 @@ TEST(RestoreBackdrop, PutsBackTheGroundUnderTheRectangleOnly) {
 
 TEST(RestoreBackdrop, GroundLinesComeFromTheStrip) {
     std::vector<uint8_t> screen(65536, 0);
-    opening::restoreBackdrop(screen.data(), 0, 124, 320, 80);
+    scenes::opening::restoreBackdrop(screen.data(), 0, 124, 320, 80);
     for (uint32_t i = 0; i < 40 * 320; ++i) {
         ASSERT_EQ(screen[124 * 320 + i], 24) << i; // the empty part comes back as black 24
         ASSERT_EQ(screen[164 * 320 + i], assets::GroundStrip[i] + 24) << i;

@@ -14,9 +14,10 @@ using testing_support::OpeningRig;
 
 namespace {
 
-const opening::ExplosionsState kStart;
+const scenes::opening::ExplosionsState kStart;
 
-void overlayExplosion(GroundRegion& region, const opening::ExplosionEntry& e, uint32_t image) {
+void overlayExplosion(GroundRegion& region, const scenes::opening::ExplosionEntry& e,
+                      uint32_t image) {
     region.overlay(assets::ExplosionSheet + 29 * image, 232, 28, 27, e.position.column,
                    e.position.line, 24, false);
 }
@@ -25,14 +26,14 @@ TEST(ExplosionTable, TheChainRepeatsSixPlacesFourTimes32FramesApartInsideTheGunn
     const int firstRound[6] = {1, 3, 5, 6, 7, 8}; // entries 2, 4, 6, 7, 8, 9
     for (int round = 1; round <= 4; ++round)
         for (int j = 0; j < 6; ++j) {
-            const opening::ExplosionEntry& e = kStart.entries[3 + 6 * round + j];
-            const opening::ExplosionEntry& model = kStart.entries[firstRound[j]];
+            const scenes::opening::ExplosionEntry& e = kStart.entries[3 + 6 * round + j];
+            const scenes::opening::ExplosionEntry& model = kStart.entries[firstRound[j]];
             EXPECT_EQ(e.delay, model.delay + 32 * round) << "entry " << 4 + 6 * round + j;
             EXPECT_EQ(e.position.column, model.position.column);
             EXPECT_EQ(e.position.line, model.position.line);
         }
     for (int k = 1; k < 33; ++k) {
-        const opening::ScreenPosition p = kStart.entries[k].position;
+        const scenes::opening::ScreenPosition p = kStart.entries[k].position;
         EXPECT_TRUE(p.column >= 50 && p.column + 28 <= 86 && p.line >= 144 && p.line + 27 <= 204)
             << "entry " << k + 1;
     }
@@ -42,7 +43,8 @@ TEST(ExplosionTable, TheChainRepeatsSixPlacesFourTimes32FramesApartInsideTheGunn
 TEST(Explosions, TheFirstCoversTheStoppedMachineAndLeavesTheGroundAsItWas) {
     OpeningRig rig;
     testing_support::drawBackdrop(rig.screen());
-    opening::drawSpriteMirrored(rig.screen(), assets::WalkerImages, 24, 160, 176, 24, 20, 24);
+    scenes::opening::drawSpriteMirrored(rig.screen(), assets::WalkerImages, 24, 160, 176, 24, 20,
+                                        24);
     GroundRegion withMachine;
     withMachine.overlay(assets::WalkerImages, 24, 24, 20, 160, 176, 24, true);
     for (int frame = 1; frame <= 1200; ++frame)
@@ -69,7 +71,7 @@ GroundRegion clearedGunnerArea(uint64_t frame) {
         for (uint32_t column = 50; column < 86; ++column)
             region.set(column, line, 0);
     for (int k = 1; k < 33; ++k) {
-        const opening::ExplosionEntry& e = kStart.entries[k];
+        const scenes::opening::ExplosionEntry& e = kStart.entries[k];
         if (frame > e.delay && frame <= e.delay + 32u)
             overlayExplosion(region, e, static_cast<uint32_t>(frame - e.delay - 1) / 4);
     }
@@ -79,7 +81,7 @@ GroundRegion clearedGunnerArea(uint64_t frame) {
 TEST(Explosions, TheGunnerAreaIsClearedEveryFrameFromFrame1701) {
     OpeningRig rig;
     testing_support::drawBackdrop(rig.screen());
-    opening::drawSprite(rig.screen(), assets::GunnerSprite, 36, 50, 144, 36, 52, 40);
+    scenes::opening::drawSprite(rig.screen(), assets::GunnerSprite, 36, 50, 144, 36, 52, 40);
     GroundRegion withGunner;
     withGunner.overlay(assets::GunnerSprite, 36, 36, 52, 50, 144, 40, false);
     for (int frame = 1; frame <= 1700; ++frame)

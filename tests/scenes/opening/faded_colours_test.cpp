@@ -26,7 +26,7 @@ TEST_P(FadedColoursTest, SendsEveryComponentScaledAndRoundedDown) {
     const FadeCase& c = GetParam();
     OpeningRig rig;
     rig.startLog();
-    opening::writeFadedColours(*rig.ext, c.first, c.count, c.multiplier, c.shift);
+    scenes::opening::writeFadedColours(*rig.ext, c.first, c.count, c.multiplier, c.shift);
     ASSERT_FALSE(rig.log.empty());
     EXPECT_EQ(rig.log.front().port, 0x3C8);
     EXPECT_EQ(rig.log.front().value, c.first);

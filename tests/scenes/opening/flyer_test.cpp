@@ -30,12 +30,12 @@ TEST(SineTable, SixtyFourTimesTheSineAroundSixtyFourWithItsTwoOddEntries) {
         int expected = std::clamp(64 + swing, 1, 127);
         if (i == 30) expected = 95;
         if (i == 210) expected = 33;
-        EXPECT_EQ(opening::SineTable[i], expected) << "entry " << i;
+        EXPECT_EQ(scenes::opening::SineTable[i], expected) << "entry " << i;
     }
 }
 
 // Paints over a rectangle, as a shot drawn across the probe would.
-void scribble(OpeningRig& rig, opening::ScreenPosition at) {
+void scribble(OpeningRig& rig, scenes::opening::ScreenPosition at) {
     for (uint32_t l = at.line; l < at.line + 15u; ++l)
         for (uint32_t c = at.column; c < at.column + 24u && c < 320; ++c)
             rig.screen()[l * 320 + c] = 7;
@@ -52,11 +52,11 @@ TEST(Flyer, BobsInFromTheRightLeavesNoTrailAndArmsTheSecondWalkOnArrival) {
     uint64_t frame = 1570;
     while (rig.scene->flyer.done == 0 && frame < 1800) {
         ++frame;
-        const opening::ScreenPosition last = rig.scene->flyer.lastPosition;
+        const scenes::opening::ScreenPosition last = rig.scene->flyer.lastPosition;
         if (!last.none()) scribble(rig, last);
         rig.scene->flyerFrame();
         if (rig.scene->flyer.done) break;
-        const opening::ScreenPosition at = rig.scene->flyer.lastPosition;
+        const scenes::opening::ScreenPosition at = rig.scene->flyer.lastPosition;
         positions.emplace_back(at.column, at.line);
         GroundRegion expected;
         expected.overlay(assets::FlyerSprite, 24, 24, 15, at.column, at.line, 24, true);
@@ -82,7 +82,7 @@ TEST(Flyer, BobsInFromTheRightLeavesNoTrailAndArmsTheSecondWalkOnArrival) {
             break;
         }
 
-    const opening::WalkerState& w = rig.scene->walker;
+    const scenes::opening::WalkerState& w = rig.scene->walker;
     EXPECT_EQ(w.x, 319);
     EXPECT_EQ(w.stopX, 0);
     EXPECT_EQ(w.step, 1);

@@ -62,7 +62,8 @@ class GroundRegion {
 // Puts the backdrop on the screen, as the ground element leaves it (the empty
 // part above the strip then shows colour 24 instead of 0; both are black).
 inline void drawBackdrop(uint8_t* screen) {
-    opening::restoreBackdrop(screen, 0, GroundRegion::kFirstLine, 320, GroundRegion::kLines);
+    scenes::opening::restoreBackdrop(screen, 0, GroundRegion::kFirstLine, 320,
+                                     GroundRegion::kLines);
 }
 
 } // namespace testing_support

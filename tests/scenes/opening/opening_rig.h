@@ -9,7 +9,7 @@
 #include "display/display_mode.h"
 #include "music/music.h"
 #include "scenes/opening/opening_scene.h"
-#include "show/ports.h"
+#include "services/ports.h"
 #include "support/show_rig.h"
 
 namespace testing_support {
@@ -22,8 +22,8 @@ struct OpeningRig : ShowRig {
         : ShowRig(RigConfig{gusBase}) {
         displayMode = std::make_unique<display::DisplayMode>(*ext, graphicsSelector);
         music = std::make_unique<music::Music>(*ext);
-        scene =
-            std::make_unique<opening::OpeningScene>(*ext, *displayMode, *music, graphicsSelector);
+        scene = std::make_unique<scenes::opening::OpeningScene>(*ext, *displayMode, *music,
+                                                                graphicsSelector);
         // As start-up does: finds the card (or marks it missing) before the mode set.
         music->musicInit(module.data());
         displayMode->setDisplayMode();
@@ -36,13 +36,13 @@ struct OpeningRig : ShowRig {
     }
 
     // The bytes sent to the DAC data port since startLog.
-    std::vector<uint8_t> dacBytes() const { return bytesWrittenTo(show::kDacData); }
+    std::vector<uint8_t> dacBytes() const { return bytesWrittenTo(services::kDacData); }
 
     std::function<void(uint64_t)> atWait;
     std::vector<uint8_t> module{std::begin(assets::Tune), std::end(assets::Tune)};
     std::unique_ptr<display::DisplayMode> displayMode;
     std::unique_ptr<music::Music> music;
-    std::unique_ptr<opening::OpeningScene> scene;
+    std::unique_ptr<scenes::opening::OpeningScene> scene;
 };
 
 } // namespace testing_support

@@ -25,7 +25,7 @@ TEST(ShotDrop, RoundsTowardMinusInfinity) {
         {216, -20, -17}, {128, 48, 24}, {128, 20, 10}, {76, 40, 11}, {216, 0, 0},
     };
     for (const DropCase& c : cases)
-        EXPECT_EQ(opening::shotDrop(c.travel, c.slope), c.drop)
+        EXPECT_EQ(scenes::opening::shotDrop(c.travel, c.slope), c.drop)
             << c.travel << " x " << c.slope << " / 256";
 }
 
@@ -39,7 +39,7 @@ TEST(Shots, SevenVolleysFlyTheirCoursesAndLeaveNothingBehind) {
     auto check = [&] {
         std::vector<std::vector<bool>> covered(204, std::vector<bool>(320, false));
         for (size_t k = 0; k < 21; ++k) {
-            const opening::ShotEntry& e = rig.scene->shots.entries[k];
+            const scenes::opening::ShotEntry& e = rig.scene->shots.entries[k];
             if (e.lastPosition.none() || e.travel >= e.travelEnd) continue;
             for (uint32_t l = e.lastPosition.line; l < e.lastPosition.line + 5u; ++l)
                 for (uint32_t c = e.lastPosition.column; c < e.lastPosition.column + 12u; ++c)
@@ -52,8 +52,8 @@ TEST(Shots, SevenVolleysFlyTheirCoursesAndLeaveNothingBehind) {
                            << "trail at (" << c << ", " << l << ") in frame " << frame;
         return testing::AssertionSuccess();
     };
-    opening::ShotEntry before[21];
-    opening::ScreenPosition last[21];
+    scenes::opening::ShotEntry before[21];
+    scenes::opening::ScreenPosition last[21];
     uint64_t firstFrame[21] = {};
     uint32_t images[21] = {};
     while (frame < 1760) {
@@ -64,7 +64,7 @@ TEST(Shots, SevenVolleysFlyTheirCoursesAndLeaveNothingBehind) {
         for (size_t i = eventsBefore; i < rig.events.size(); ++i)
             events[rig.events[i].name].push_back(frame);
         for (size_t k = 0; k < 21; ++k) {
-            const opening::ShotEntry& e = rig.scene->shots.entries[k];
+            const scenes::opening::ShotEntry& e = rig.scene->shots.entries[k];
             if (e.travel == before[k].travel) continue;
             if (firstFrame[k] == 0) firstFrame[k] = frame;
             last[k] = e.lastPosition;
@@ -104,7 +104,7 @@ TEST(Shots, AClimbingShotRisesAtOnceWhileAFallingOneHolds) {
     testing_support::drawBackdrop(rig.screen());
     for (int frame = 1; frame <= 1585; ++frame)
         rig.scene->shotsFrame();
-    const opening::ShotEntry* volley = &rig.scene->shots.entries[6];
+    const scenes::opening::ShotEntry* volley = &rig.scene->shots.entries[6];
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(volley[k].lastPosition.column, 90);
         EXPECT_EQ(volley[k].lastPosition.line, 167);

@@ -12,7 +12,7 @@ namespace {
 TEST(PlaySoundEffect, WithACardStartsTheNoteOnVoice1) {
     OpeningRig rig(0x220);
     ASSERT_TRUE(rig.music->driver().cardPresent());
-    rig.scene->playSoundEffect(opening::ShotSound);
+    rig.scene->playSoundEffect(scenes::opening::ShotSound);
     const pc::Gf1Voice& voice = rig.machine->gf1()->voice(1);
     EXPECT_TRUE(voice.running());
     EXPECT_EQ(voice.read(0x01), 53) << "note 45: pitch 2412";
@@ -27,7 +27,7 @@ TEST(PlaySoundEffect, WithoutACardTouchesNothing) {
     OpeningRig rig;
     rig.events.clear();
     rig.startLog();
-    rig.scene->playSoundEffect(opening::ExplosionSound);
+    rig.scene->playSoundEffect(scenes::opening::ExplosionSound);
     EXPECT_TRUE(rig.log.empty());
     EXPECT_TRUE(rig.events.empty());
 }

@@ -11,21 +11,21 @@ using testing_support::OpeningRig;
 namespace {
 
 TEST(NextRandom, FirstResultsFromTheFixedStart) {
-    opening::RandomState state;
+    scenes::opening::RandomState state;
     const std::vector<uint16_t> expected = {0xF800, 0x652F, 0xC66E, 0x0FB5, 0xC8F4};
     std::vector<uint16_t> got;
     for (size_t i = 0; i < expected.size(); ++i)
-        got.push_back(opening::nextRandom(state));
+        got.push_back(scenes::opening::nextRandom(state));
     EXPECT_EQ(got, expected);
 }
 
 // The title as the set-up leaves it at the top of the screen.
 void drawTitle(OpeningRig& rig) {
-    opening::drawOpaque(rig.screen(), assets::TitlePicture, 320, 0, 0, 320, 100, 0);
+    scenes::opening::drawOpaque(rig.screen(), assets::TitlePicture, 320, 0, 0, 320, 100, 0);
 }
 
 bool insidePlace(uint16_t place, uint32_t column, uint32_t line) {
-    const opening::SparklePlace& p = opening::SparklePlaces[place];
+    const scenes::opening::SparklePlace& p = scenes::opening::SparklePlaces[place];
     return column >= p.column && column < p.column + 13u && line >= p.line && line < p.line + 13u;
 }
 
@@ -35,7 +35,7 @@ TEST(Sparkles, FirstMovesGoToTheGeneratorsPlaces) {
     // (frame, slot, new place)
     std::vector<std::tuple<int, int, int>> moves;
     for (int frame = 1; frame <= 136; ++frame) {
-        opening::SparkleSlot before[8];
+        scenes::opening::SparkleSlot before[8];
         std::copy(std::begin(rig.scene->sparkles.slots), std::end(rig.scene->sparkles.slots),
                   before);
         rig.scene->sparklesFrame();
@@ -51,7 +51,7 @@ TEST(Sparkles, FirstMovesGoToTheGeneratorsPlaces) {
 TEST(Sparkles, ImagesFollowTheStepsAndTheLastOneHasItsTwoGlints) {
     OpeningRig rig;
     drawTitle(rig);
-    const opening::SparklePlace place0 = opening::SparklePlaces[0];
+    const scenes::opening::SparklePlace place0 = scenes::opening::SparklePlaces[0];
     for (int frame = 1; frame <= 56; ++frame) {
         rig.scene->sparklesFrame();
         // Slot 0 shows image (frame - 1) / 7 over the plain title.
@@ -78,7 +78,7 @@ TEST(Sparkles, LeaveNoTrail) {
     for (int frame = 1; frame <= 400; ++frame) {
         rig.scene->sparklesFrame();
         std::vector<uint16_t> showing;
-        for (const opening::SparkleSlot& s : rig.scene->sparkles.slots)
+        for (const scenes::opening::SparkleSlot& s : rig.scene->sparkles.slots)
             if (s.delay == 0 && s.step > 0) showing.push_back(s.place);
         for (uint32_t line = 0; line < 100; ++line)
             for (uint32_t column = 0; column < 320; ++column) {
@@ -91,7 +91,7 @@ TEST(Sparkles, LeaveNoTrail) {
             }
         // Every slot holds its own place, and exactly those places are marked taken.
         std::vector<uint8_t> taken(22, 0);
-        for (const opening::SparkleSlot& s : rig.scene->sparkles.slots)
+        for (const scenes::opening::SparkleSlot& s : rig.scene->sparkles.slots)
             ++taken[s.place];
         for (int p = 0; p < 22; ++p)
             ASSERT_EQ(taken[p], rig.scene->sparkles.placeTaken[p]) << "frame " << frame;

@@ -93,7 +93,7 @@ TEST(Walker, SecondWalkArmedAsTheProbeDoesCrossesToColumn0) {
     testing_support::drawBackdrop(rig.screen());
     walkAndCheck(rig, 1040, 160, 1);
     testing_support::drawBackdrop(rig.screen()); // the explosion's work
-    opening::WalkerState& w = rig.scene->walker;
+    scenes::opening::WalkerState& w = rig.scene->walker;
     w.x = 319;
     w.stopX = 0;
     w.step = 1;

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "report_bench.h"
+#include "report_rig.h"
 #include "scenes/report/picture_buffer.h"
 
 namespace {
 
 using testing_support::FixturePictures;
-using testing_support::ReportBench;
+using testing_support::ReportRig;
 
-std::vector<uint8_t> buffer(const ReportBench& b, uint32_t count) {
+std::vector<uint8_t> buffer(const ReportRig& b, uint32_t count) {
     return {b.file->pictureBuffer(), b.file->pictureBuffer() + count};
 }
 
 TEST(PictureFile, ReadsEachPictureFromTheBlockAfterTheLoadImage) {
-    ReportBench b;
+    ReportRig b;
     b.file->openPictureFile();
     ASSERT_NE(b.file->pictureFileHandle(), 0);
     const scenes::report::PictureTable table(b.pictures.table.data());
@@ -25,7 +25,7 @@ TEST(PictureFile, ReadsEachPictureFromTheBlockAfterTheLoadImage) {
 }
 
 TEST(PictureFile, AShortReadKeepsTheRestOfTheBuffer) {
-    ReportBench b;
+    ReportRig b;
     b.file->openPictureFile();
     const scenes::report::PictureTable table(b.pictures.table.data());
     const scenes::report::PictureEntry wide = table.entry(3);
@@ -37,7 +37,7 @@ TEST(PictureFile, AShortReadKeepsTheRestOfTheBuffer) {
 }
 
 TEST(PictureFile, AMissingFileLeavesHandleZeroAndSaysWhy) {
-    ReportBench b({}, false);
+    ReportRig b({}, false);
     b.file->openPictureFile();
     EXPECT_EQ(b.file->pictureFileHandle(), 0);
     EXPECT_EQ(b.file->openError(), 2);
@@ -47,7 +47,7 @@ TEST(PictureFile, AMissingFileLeavesHandleZeroAndSaysWhy) {
 }
 
 TEST(PictureFile, TheFileIsClosedAtTheEnd) {
-    ReportBench b;
+    ReportRig b;
     b.file->openPictureFile();
     b.file->closePictureFile();
     // A read after the close reaches nothing.

@@ -12,6 +12,7 @@
 #include "scenes/report/picture_file.h"
 #include "scenes/report/picture_table.h"
 #include "show/show_harness.h"
+#include "support/memory_files.h"
 #include "support/run_command.h"
 
 namespace {
@@ -80,15 +81,8 @@ TEST(ReportScene, TheWholeShowWithoutAKeyEndsAfterFrame15741) {
     EXPECT_EQ(show.find("stopped"), nullptr);
 }
 
-// Serves no file at all.
-struct NoFiles : pc::FileSource {
-    int open(const char*) override { return kNotServed; }
-    uint32_t size(int) const override { return 0; }
-    uint32_t read(int, uint32_t, uint8_t*, uint32_t) const override { return 0; }
-};
-
 TEST(ReportScene, WithoutItsFileTheShowSaysSoAndEndsBeforeTheModeChanges) {
-    NoFiles none;
+    testing_support::MemoryFiles none;
     ShowHarness show({}, 100, 0x220, &none);
     const pc::InterruptHandler keyboardBefore = show.machine->extender().interruptVector(1);
     show.startLog();

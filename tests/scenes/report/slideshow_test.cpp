@@ -1,27 +1,27 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "report_bench.h"
+#include "report_rig.h"
 
 namespace {
 
 using testing_support::FixturePictures;
-using testing_support::ReportBench;
+using testing_support::ReportRig;
 
 // Colours 8..255 of picture k's record at level/128, as the DAC holds them.
-std::vector<uint8_t> coloursAt(const ReportBench& b, uint8_t k, uint32_t level) {
+std::vector<uint8_t> coloursAt(const ReportRig& b, uint8_t k, uint32_t level) {
     std::vector<uint8_t> v(744);
     for (uint32_t i = 0; i < 744; ++i)
         v[i] = static_cast<uint8_t>(b.pictures.palettes[k * 768 + i] * level / 128);
     return v;
 }
 
-std::vector<uint8_t> dacColours(const ReportBench& b) {
+std::vector<uint8_t> dacColours(const ReportRig& b) {
     return {b.dac().begin() + 24, b.dac().end()};
 }
 
 // Lines 0..167 as they should be with picture k drawn: centred, colour 0 beside.
-std::vector<uint8_t> pictureArea(const ReportBench& b, uint8_t k) {
+std::vector<uint8_t> pictureArea(const ReportRig& b, uint8_t k) {
     std::vector<uint8_t> area(320 * 168, 0);
     const uint32_t w = FixturePictures::kWidths[k];
     const std::vector<uint8_t> pixels = b.pictures.picture(k);
@@ -30,13 +30,13 @@ std::vector<uint8_t> pictureArea(const ReportBench& b, uint8_t k) {
     return area;
 }
 
-bool showsPicture(ReportBench& b, uint8_t k) {
+bool showsPicture(ReportRig& b, uint8_t k) {
     const std::vector<uint8_t> want = pictureArea(b, k);
     return std::equal(want.begin(), want.end(), b.screen());
 }
 
 TEST(Slideshow, FirstRequestIsDrawnOnTheNextFrameAndFadesInWithoutAFadeOut) {
-    ReportBench b;
+    ReportRig b;
     b.file->openPictureFile();
     b.setDac(8, 1, 2, 3); // a fade-out would overwrite it
     b.slideshow->requestPicture(5);
@@ -62,7 +62,7 @@ TEST(Slideshow, FirstRequestIsDrawnOnTheNextFrameAndFadesInWithoutAFadeOut) {
 }
 
 TEST(Slideshow, AChangeFadesOutOver128FramesReadsOnTheNextAndFadesIn) {
-    ReportBench b;
+    ReportRig b;
     b.file->openPictureFile();
     b.slideshow->requestPicture(3);
     b.slideshowFrames(130);
@@ -84,7 +84,7 @@ TEST(Slideshow, AChangeFadesOutOver128FramesReadsOnTheNextAndFadesIn) {
 }
 
 TEST(Slideshow, ANarrowerPictureLeavesColourZeroBesideIt) {
-    ReportBench b;
+    ReportRig b;
     b.file->openPictureFile();
     b.slideshow->requestPicture(3); // 292 wide
     b.slideshowFrames(130);
@@ -97,7 +97,7 @@ TEST(Slideshow, ANarrowerPictureLeavesColourZeroBesideIt) {
 }
 
 TEST(Slideshow, LeavesTheTextColoursAndTheTextWindowAlone) {
-    ReportBench b;
+    ReportRig b;
     b.file->openPictureFile();
     uint8_t* screen = b.screen();
     for (uint32_t i = 168 * 320; i < 204 * 320; ++i)
@@ -119,7 +119,7 @@ TEST(Slideshow, LeavesTheTextColoursAndTheTextWindowAlone) {
 }
 
 TEST(Slideshow, WithoutARequestNothingChanges) {
-    ReportBench b;
+    ReportRig b;
     b.file->openPictureFile();
     b.setDac(100, 9, 9, 9);
     b.screen()[5000] = 77;
@@ -145,7 +145,7 @@ class SlideshowLateRequest : public ::testing::TestWithParam<LateRequest> {};
 // one during that change: nothing is queued, the fields decide.
 TEST_P(SlideshowLateRequest, TheChangeUnderWayFinishesFirst) {
     const LateRequest& c = GetParam();
-    ReportBench b;
+    ReportRig b;
     b.file->openPictureFile();
     for (uint64_t f = 1; f <= 700; ++f) {
         if (f == 1) b.slideshow->requestPicture(4);
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Slideshow, ARequestDuringAFadeOutRestartsItAndReplacesTheEarlierOne) {
-    ReportBench b;
+    ReportRig b;
     b.file->openPictureFile();
     b.slideshow->requestPicture(4);
     b.slideshowFrames(130);
@@ -194,7 +194,7 @@ TEST(Slideshow, ARequestDuringAFadeOutRestartsItAndReplacesTheEarlierOne) {
 }
 
 TEST(Slideshow, APictureNumberOutsideTheTableIsIgnored) {
-    ReportBench b;
+    ReportRig b;
     b.file->openPictureFile();
     b.slideshow->requestPicture(9);
     b.slideshow->requestPicture(255);

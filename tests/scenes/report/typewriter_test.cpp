@@ -4,11 +4,11 @@
 
 #include "display/glyph.h"
 #include "display/startup_palette.h"
-#include "report_bench.h"
+#include "report_rig.h"
 
 namespace {
 
-using testing_support::ReportBench;
+using testing_support::ReportRig;
 
 constexpr uint8_t LineEnd = 0x0D;
 constexpr uint8_t Pause = 0x0E;
@@ -34,11 +34,11 @@ std::vector<uint8_t> window(const std::vector<std::string>& rows) {
     return {screen.begin() + 172 * 320, screen.end()};
 }
 
-std::vector<uint8_t> windowOf(ReportBench& b) {
+std::vector<uint8_t> windowOf(ReportRig& b) {
     return {b.screen() + 172 * 320, b.screen() + 204 * 320};
 }
 
-bool cellHoldsCursor(ReportBench& b, uint32_t offset) {
+bool cellHoldsCursor(ReportRig& b, uint32_t offset) {
     std::vector<uint8_t> cell(320 * 8 + 8, 0);
     display::drawGlyph(cell.data(), '-', display::Font::Small, 0);
     for (uint32_t y = 0; y < 8; ++y)
@@ -49,14 +49,14 @@ bool cellHoldsCursor(ReportBench& b, uint32_t offset) {
 }
 
 TEST(Typewriter, ARowOfFortyThenALineEndLeavesAnEmptyRow) {
-    ReportBench b(bytes({std::string(40, 'A'), ctl(LineEnd), "B"}));
+    ReportRig b(bytes({std::string(40, 'A'), ctl(LineEnd), "B"}));
     b.frames(42);
     EXPECT_EQ(windowOf(b), window({std::string(40, 'A'), "", "B-"}));
     EXPECT_EQ(b.typewriter->scroller().cursorY, 188u);
 }
 
 TEST(Typewriter, NoCursorAfterTheLastColumn) {
-    ReportBench b(bytes({std::string(39, 'X'), "Y", "Z"}));
+    ReportRig b(bytes({std::string(39, 'X'), "Y", "Z"}));
     b.frames(39);
     EXPECT_TRUE(cellHoldsCursor(b, 172 * 320 + 312));
     b.frames(1); // Y in column 312: the row wraps, no cursor anywhere
@@ -67,7 +67,7 @@ TEST(Typewriter, NoCursorAfterTheLastColumn) {
 }
 
 TEST(Typewriter, TheCursorShowsForOneFrameAndNotDuringAPause) {
-    ReportBench b(bytes({"AB", ctl(Pause), "C"}));
+    ReportRig b(bytes({"AB", ctl(Pause), "C"}));
     b.frames(2);
     EXPECT_TRUE(cellHoldsCursor(b, 172 * 320 + 16));
     b.frames(1); // the pause byte
@@ -79,8 +79,8 @@ TEST(Typewriter, TheCursorShowsForOneFrameAndNotDuringAPause) {
 }
 
 TEST(Typewriter, AFullWindowScrollsUpOneRow) {
-    ReportBench b(bytes({"ONE", ctl(LineEnd), "TWO", ctl(LineEnd), "THREE", ctl(LineEnd), "FOUR",
-                         ctl(LineEnd), "FIVE", ctl(LineEnd), "SIX"}));
+    ReportRig b(bytes({"ONE", ctl(LineEnd), "TWO", ctl(LineEnd), "THREE", ctl(LineEnd), "FOUR",
+                       ctl(LineEnd), "FIVE", ctl(LineEnd), "SIX"}));
     b.frames(4 + 4 + 6 + 4);
     EXPECT_EQ(windowOf(b), window({"ONE", "TWO", "THREE", "FOUR-"}));
     b.frames(1); // the line end on the bottom row
@@ -90,7 +90,7 @@ TEST(Typewriter, AFullWindowScrollsUpOneRow) {
     b.frames(1);
     EXPECT_EQ(windowOf(b), window({"THREE", "FOUR", "FIVE", "S-"}));
     // A wrap at the bottom row scrolls too.
-    ReportBench w(bytes(
+    ReportRig w(bytes(
         {"1", ctl(LineEnd), "2", ctl(LineEnd), "3", ctl(LineEnd), std::string(40, '4'), "5"}));
     w.frames(6 + 41);
     EXPECT_EQ(windowOf(w), window({"2", "3", std::string(40, '4'), "5-"}));
@@ -103,7 +103,7 @@ TEST(Typewriter, TheScreenAboveTheWindowIsNeverWritten) {
         text.insert(text.end(), line.begin(), line.end());
         text.push_back(row % 3 == 0 ? Pause : LineEnd);
     }
-    ReportBench b(text);
+    ReportRig b(text);
     for (uint32_t i = 0; i < 172 * 320; ++i)
         b.screen()[i] = static_cast<uint8_t>(i % 250 + 5);
     const std::vector<uint8_t> above(b.screen(), b.screen() + 172 * 320);
@@ -127,7 +127,7 @@ class TypewriterEnding : public ::testing::TestWithParam<Ending> {};
 // and lasts 128 frames.
 TEST_P(TypewriterEnding, TheClosingFadeFollowsTheLastByte) {
     const Ending& c = GetParam();
-    ReportBench b(c.text);
+    ReportRig b(c.text);
     b.frames(c.lastByteFrame);
     const auto last = b.named("report_last_byte");
     ASSERT_EQ(last.size(), 1u);
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Typewriter, TheClosingFadeTakesTheTextColoursAndRecordTwoDownToBlack) {
-    ReportBench b(bytes({"A"}));
+    ReportRig b(bytes({"A"}));
     b.frames(1);
     for (uint32_t step = 1; step <= 128; ++step) {
         b.frames(1);
@@ -168,7 +168,7 @@ TEST(Typewriter, TheClosingFadeTakesTheTextColoursAndRecordTwoDownToBlack) {
 
 TEST(Typewriter, TheTextColoursComeUpOnlyOnFramesThatType) {
     // 70 characters with a picture control and a pause among them.
-    ReportBench b(
+    ReportRig b(
         bytes({std::string(10, 'A'), ctl(Picture), ctl(1), ctl(Pause), std::string(60, 'B')}));
     const auto textColoursAt = [](uint32_t steps) {
         std::vector<uint8_t> v(24);
@@ -193,7 +193,7 @@ TEST(Typewriter, TheTextColoursComeUpOnlyOnFramesThatType) {
 }
 
 TEST(Typewriter, APictureControlAsksTheSlideshowInTheSameFrame) {
-    ReportBench b(bytes({"A", ctl(Picture), ctl(6), "B"}));
+    ReportRig b(bytes({"A", ctl(Picture), ctl(6), "B"}));
     b.file->openPictureFile();
     b.frames(2);
     const auto requests = b.named("picture_request");
@@ -207,7 +207,7 @@ TEST(Typewriter, APictureControlAsksTheSlideshowInTheSameFrame) {
 }
 
 TEST(Typewriter, ARestartGoesBackToTheFirstByteWithoutClearing) {
-    ReportBench b(bytes({"AB", ctl(0x00)}));
+    ReportRig b(bytes({"AB", ctl(0x00)}));
     b.frames(3);
     EXPECT_EQ(b.typewriter->scroller().readPos, 0u);
     EXPECT_EQ(windowOf(b), window({"AB"}));

@@ -3,7 +3,7 @@
 
 // The I/O ports the show talks to, by the names the show uses for them, and
 // the few values written to them that more than one element needs.
-namespace show {
+namespace services {
 
 // Interrupt controller (master).
 constexpr uint16_t kInterruptController = 0x20;
@@ -31,4 +31,4 @@ constexpr uint16_t kUltrasoundFirstBase = 0x200;
 constexpr uint16_t kUltrasoundLastBase = 0x280;
 constexpr uint16_t kDelayPort = 0x300;
 
-} // namespace show
+} // namespace services

@@ -7,15 +7,27 @@
 #include "pc/port_bus.h"
 #include "pc/real_mode_call.h"
 
-namespace show {
+// The base of the show: what every part of it uses to reach the machine. The
+// only door from the show to src/pc.
+namespace services {
 
 using pc::InterruptHandler;
 using pc::RealModeCall;
+using pc::realModeOffset;
+using pc::realModeSegment;
+using pc::StopRequested;
+using pc::TraceField;
+
+// The VGA's graphics window in linear memory.
+inline constexpr uint32_t kVgaWindow = pc::LinearMemory::kVgaWindow;
 
 // Everything the show may touch of the machine: the extender's services, the
 // I/O ports and the flat memory — what a protected-mode DOS program has.
 class ExtenderServices {
   public:
+    // The bytes a real-mode callback needs of its caller's memory.
+    static constexpr uint32_t kCallbackBufferSize = pc::Extender::kCallbackBufferSize;
+
     ExtenderServices(pc::Extender& extender, pc::PortBus& ports, pc::LinearMemory& memory)
         : extender_(extender), ports_(ports), memory_(memory) {}
 
@@ -55,7 +67,7 @@ class ExtenderServices {
     uint8_t* linear(uint32_t address) { return memory_.at(address); }
 
     // The show's own trace channel (names of events, a few fields).
-    void trace(const char* event, std::initializer_list<pc::TraceField> fields = {}) {
+    void trace(const char* event, std::initializer_list<TraceField> fields = {}) {
         extender_.trace(event, fields);
     }
 
@@ -65,4 +77,4 @@ class ExtenderServices {
     pc::LinearMemory& memory_;
 };
 
-} // namespace show
+} // namespace services

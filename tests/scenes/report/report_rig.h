@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +10,8 @@
 #include "scenes/report/picture_file.h"
 #include "scenes/report/report_scroller.h"
 #include "scenes/report/slideshow.h"
-#include "show/extender_services.h"
+#include "services/extender_services.h"
+#include "support/memory_files.h"
 #include "support/show_rig.h"
 
 namespace testing_support {
@@ -63,31 +63,22 @@ struct FixturePictures {
 };
 
 // "sarvok.exe" with the fixture pictures, served from memory.
-struct FixtureExecutable : pc::FileSource {
-    explicit FixtureExecutable(bool served) : served(served) {}
-    int open(const char* name) override {
-        return served && std::string(name) == "sarvok.exe" ? 1 : kNotServed;
+struct FixtureExecutable {
+    explicit FixtureExecutable(bool served) {
+        if (served) files.add("sarvok.exe", pictures.executable());
     }
-    uint32_t size(int) const override { return static_cast<uint32_t>(bytes.size()); }
-    uint32_t read(int, uint32_t offset, uint8_t* out, uint32_t count) const override {
-        if (offset >= bytes.size()) return 0;
-        count = std::min<uint32_t>(count, size(0) - offset);
-        std::memcpy(out, bytes.data() + offset, count);
-        return count;
-    }
-    bool served;
     FixturePictures pictures;
-    std::vector<uint8_t> bytes = pictures.executable();
+    MemoryFiles files;
 };
 
 // A fresh machine with the report scene's elements on it, wired as Program
 // wires them. A frame is one reportFrame and one slideshowFrame; trace events
 // carry the frame they fell in.
-class ReportBench : private FixtureExecutable, public ShowRig {
+class ReportRig : private FixtureExecutable, public ShowRig {
   public:
     // Unless served is false, DOS can open "sarvok.exe" with the fixture pictures.
-    explicit ReportBench(std::vector<uint8_t> text = {}, bool served = true)
-        : FixtureExecutable(served), ShowRig(RigConfig{std::nullopt, {}, 0, this, true}),
+    explicit ReportRig(std::vector<uint8_t> text = {}, bool served = true)
+        : FixtureExecutable(served), ShowRig(RigConfig{std::nullopt, {}, 0, &files, true}),
           pictures(FixtureExecutable::pictures), text_(std::move(text)) {
         file = std::make_unique<scenes::report::PictureFile>(*ext);
         slideshow = std::make_unique<scenes::report::Slideshow>(

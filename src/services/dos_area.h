@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace show {
+namespace services {
 
 // Where the show's data that DOS reads or writes lies in conventional memory,
 // as offsets from the program's base: DOS works on it in place.
@@ -14,4 +14,4 @@ struct DosArea {
     static constexpr uint32_t kPictureBufferSize = 50424;
 };
 
-} // namespace show
+} // namespace services
