@@ -1,6 +1,7 @@
 #include "host/options.h"
 
 #include "host/output_file.h"
+#include "host/video_path.h"
 #include "host/video_recorder.h"
 
 namespace host {
@@ -72,8 +73,11 @@ const char* helpText() {
            "  --record FILE           picture and sound to FILE: .mp4 (H.264 + AAC) to share,\n"
            "                          .mkv (FFV1 + FLAC) lossless; works with a window too\n"
            "                            sarvok --headless --record show.mp4\n"
+           "                          or a looping clip without sound: .webp (lossless) or\n"
+           "                          .gif (every other frame)\n"
+           "                            sarvok --headless --record clip.webp --stop-after 300\n"
            "  --record-scale K        enlarge each pixel to K x K in the recording, 1..8\n"
-           "                          (default 4: 1280 x 816)\n"
+           "                          (default 4: 1280 x 816; 2 for .webp and .gif)\n"
            "                            sarvok --headless --record show.mkv --record-scale 2\n"
            "  --screenshot N:FILE     frame N as an indexed PNG (320 x 204); may repeat\n"
            "                            sarvok --headless --screenshot 900:title.png\n"
@@ -100,6 +104,7 @@ const char* helpText() {
 
 ParseResult parseOptions(int argc, const char* const* argv) {
     Options o;
+    bool scaleGiven = false;
     auto bad = [](const std::string& message) { return ParseResult{std::nullopt, message}; };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -140,14 +145,15 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             if (!needValue(value) || value.empty()) return bad("--wav expects FILE");
             o.wavPath = value;
         } else if (arg == "--record") {
-            if (!needValue(value) || !isVideoPath(value))
-                return bad("--record expects FILE.mp4 or FILE.mkv");
+            if (!needValue(value) || !(isVideoPath(value) || isClipPath(value)))
+                return bad("--record expects FILE.mp4, FILE.mkv, FILE.webp or FILE.gif");
             o.recordPath = value;
         } else if (arg == "--record-scale") {
             uint64_t k = 0;
             if (!needValue(value) || !parseNumber(value, 8, k) || k == 0)
                 return bad("--record-scale expects a whole number K from 1 to 8");
             o.recordScale = static_cast<uint32_t>(k);
+            scaleGiven = true;
         } else if (arg == "--gus-port") {
             uint64_t port = 0;
             if (!needValue(value) || !parseNumber(value, 0xFFFF, port) || port < 0x200 ||
@@ -158,6 +164,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             return bad("unknown option " + arg);
         }
     }
+    if (!scaleGiven && isClipPath(o.recordPath)) o.recordScale = 2; // small enough to share
     std::vector<std::string> outputs;
     for (const ScreenshotRequest& s : o.screenshots)
         outputs.push_back(s.path);

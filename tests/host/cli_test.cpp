@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommand{"--stop-after 0b11", "--stop-after"},
         BadCommand{"--stop-after 4294967296", "--stop-after"}, BadCommand{"--key 5:0o17", "--key"},
         BadCommand{"--gus-port 0x290", "--gus-port"}, BadCommand{"--gus-port 0x215", "--gus-port"},
-        BadCommand{"--record show.avi", "--record expects FILE.mp4 or FILE.mkv"},
+        BadCommand{"--record show.avi",
+                   "--record expects FILE.mp4, FILE.mkv, FILE.webp or FILE.gif"},
         BadCommand{"--record", "--record"}, BadCommand{"--record-scale 0", "--record-scale"},
         BadCommand{"--record-scale 9", "--record-scale"}));
 

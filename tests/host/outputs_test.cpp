@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"--trace old.jsonl --wav missing/a.wav", 1,
                 "missing/a.wav: cannot write: No such file or directory"},
         Refusal{"--trace old.jsonl --wav folder", 1, "folder: cannot write: Is a directory"},
+        Refusal{"--trace old.jsonl --record missing/a.webp", 1,
+                "missing/a.webp: cannot write: No such file or directory"},
         Refusal{"--trace old.jsonl --screenshot 5:folder/../folder", 1, "Is a directory"},
         Refusal{"--trace old.jsonl --wav old.jsonl", 2, "old.jsonl is named by two outputs"},
         Refusal{"--wav old.wav --screenshot 3:./old.wav", 2, "named by two outputs"},
@@ -103,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"--stop-after 5 --trace old.jsonl --wav old.wav --screenshot 2:a.png "
                 "--screenshot 9:b.png",
                 1, "--screenshot 9: the show ended after frame 5"},
+        Refusal{"--stop-after 5 --wav old.wav --record a.gif --screenshot 9:b.png", 1,
+                "--screenshot 9: the show ended after frame 5"},
         // A reader that goes away half-way.
         Refusal{"--trace old.jsonl --wav pipe & head -c 1000 pipe >scratch; wait $!", 1,
                 "pipe: writing failed (Broken pipe)"},
