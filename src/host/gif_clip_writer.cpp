@@ -32,49 +32,57 @@ void GifClipWriter::encode(const pc::FrameView& view, uint64_t index) {
         shown_.assign(size_t{width_} * height_, kNothingShown);
         writeHeader();
     }
+    bool used[256] = {};
+    const Rectangle changed = changedRectangle(view, used);
+    if (changed.right == 0) return; // as shown: the frame held back lasts longer
+    if (!held_.empty()) writeHeld(index);
+    // Any index that no changed pixel uses can stand for "as it was".
+    const auto unused = std::find(std::begin(used), std::end(used), false);
+    heldTransparent_ = unused == std::end(used) ? -1 : int(unused - std::begin(used));
+    heldStart_ = index;
+    holdImage(view, changed);
+}
+
+GifClipWriter::Rectangle GifClipWriter::changedRectangle(const pc::FrameView& view,
+                                                         bool (&used)[256]) const {
     // A frame of another size than the first changes only what it covers.
     const uint32_t width = std::min(width_, view.width);
     const uint32_t height = std::min(height_, view.rows);
-    uint32_t left = width, top = height, right = 0, bottom = 0;
-    bool used[256] = {};
+    Rectangle r{width, height, 0, 0};
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {
             const uint8_t pixel = view.pixels[size_t{y} * view.width + x];
             if (rgbOf(table_, pixel) == shown_[size_t{y} * width_ + x]) continue;
             used[pixel] = true;
-            left = std::min(left, x);
-            right = std::max(right, x + 1);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y + 1);
+            r.left = std::min(r.left, x);
+            r.right = std::max(r.right, x + 1);
+            r.top = std::min(r.top, y);
+            r.bottom = std::max(r.bottom, y + 1);
         }
-    if (right == 0) return; // as shown: the frame held back lasts longer
+    return r;
+}
 
-    // Any index that no changed pixel uses can stand for "as it was".
-    const auto unused = std::find(std::begin(used), std::end(used), false);
-    const int transparent = unused == std::end(used) ? -1 : int(unused - std::begin(used));
+void GifClipWriter::holdImage(const pc::FrameView& view, const Rectangle& r) {
     const bool ownTable = std::memcmp(table_, globalTable_, sizeof table_) != 0;
-
-    if (!held_.empty()) writeHeld(index);
     held_.clear();
-    heldStart_ = index;
-    heldTransparent_ = transparent;
     held_.push_back(0x2C);
-    put16(held_, left * scale_);
-    put16(held_, top * scale_);
-    put16(held_, (right - left) * scale_);
-    put16(held_, (bottom - top) * scale_);
+    put16(held_, r.left * scale_);
+    put16(held_, r.top * scale_);
+    put16(held_, (r.right - r.left) * scale_);
+    put16(held_, (r.bottom - r.top) * scale_);
     held_.push_back(ownTable ? 0x87 : 0x00); // a table of 256 entries
     if (ownTable) held_.insert(held_.end(), table_, table_ + sizeof table_);
     lzw_.begin(held_);
-    row_.resize(size_t{right - left} * scale_);
-    for (uint32_t y = top; y < bottom; ++y) {
-        for (uint32_t x = left; x < right; ++x) {
+    row_.resize(size_t{r.right - r.left} * scale_);
+    for (uint32_t y = r.top; y < r.bottom; ++y) {
+        for (uint32_t x = r.left; x < r.right; ++x) {
             uint8_t pixel = view.pixels[size_t{y} * view.width + x];
             uint32_t& shown = shown_[size_t{y} * width_ + x];
             const uint32_t rgb = rgbOf(table_, pixel);
-            if (rgb == shown && transparent >= 0) pixel = static_cast<uint8_t>(transparent);
+            if (rgb == shown && heldTransparent_ >= 0)
+                pixel = static_cast<uint8_t>(heldTransparent_);
             shown = rgb;
-            std::fill_n(row_.begin() + size_t{x - left} * scale_, scale_, pixel);
+            std::fill_n(row_.begin() + size_t{x - r.left} * scale_, scale_, pixel);
         }
         for (uint32_t repeat = 0; repeat < scale_; ++repeat)
             for (const uint8_t pixel : row_)

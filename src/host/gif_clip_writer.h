@@ -18,8 +18,16 @@ class GifClipWriter : public ClipWriter {
     explicit GifClipWriter(uint32_t scale) : ClipWriter(scale) {}
 
   private:
+    struct Rectangle {
+        uint32_t left, top, right, bottom; // right == 0: nothing changed
+    };
+
     void encode(const pc::FrameView& view, uint64_t index) override;
     void end(uint64_t frames) override;
+    // Where the frame differs from what is shown; used marks the indices there.
+    Rectangle changedRectangle(const pc::FrameView& view, bool (&used)[256]) const;
+    // The frame's image in r, pixels as shown made transparent; shown_ follows.
+    void holdImage(const pc::FrameView& view, const Rectangle& r);
     void writeHeader();
     // The frame held back, lasting until frame endIndex starts.
     void writeHeld(uint64_t endIndex);

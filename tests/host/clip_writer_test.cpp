@@ -118,7 +118,7 @@ TEST_P(ClipWriterTest, EveryKeptFrameIsShownExactlyFromItsOwnTime) {
     ASSERT_EQ(decoded.frames.size(), starts.size());
     for (size_t k = 0; k < starts.size(); ++k)
         EXPECT_EQ(decoded.frames[k].startMs, starts[k]) << "frame " << k;
-    const double length = 1000.0 * pictures.size() * kRate.den / kRate.num;
+    const double length = 1000.0 * double(pictures.size()) * kRate.den / kRate.num;
     EXPECT_NEAR(double(decoded.lengthMs()), length, 1000.0 * kRate.den / kRate.num);
 
     for (uint64_t i = 0; i < pictures.size(); i += step) {
