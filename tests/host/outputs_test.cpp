@@ -158,11 +158,12 @@ void PrintTo(const Signal& s, std::ostream* os) {
 class StopSignalTest : public OutputsTest, public ::testing::WithParamInterface<Signal> {};
 
 // Half-way through a run (once the temporary WAV holds a second of sound),
-// the signal stops the show through its shutdown: a WAV of exactly the frames
-// run, the same as a run told to stop at that frame, and a complete trace.
+// the signal stops the show through its shutdown: a WAV and a clip of exactly
+// the frames run, the same as a run told to stop at that frame, and a complete
+// trace.
 TEST_P(StopSignalTest, StopsThroughTheShutdownWithFinishedOutputs) {
     const std::string script =
-        std::string("$S --headless --wav w.wav --trace t.jsonl & pid=$!; "
+        std::string("$S --headless --wav w.wav --trace t.jsonl --record c.gif & pid=$!; "
                     "while kill -0 $pid && [ $(cat .w.wav.* 2>&1 | wc -c) -lt 200000 ]; "
                     "do sleep 0.01; done; kill -") +
         GetParam().name + " $pid; wait $pid; code=$?; soxi -s w.wav >scratch.soxi; exit $code";
@@ -186,10 +187,12 @@ TEST_P(StopSignalTest, StopsThroughTheShutdownWithFinishedOutputs) {
         << "sox reads the WAV";
 
     const CommandResult again =
-        run("$S --headless --wav again.wav --stop-after " + frame + " >scratch");
+        run("$S --headless --wav again.wav --record again.gif --stop-after " + frame + " >scratch");
     ASSERT_EQ(again.code, 0) << again.output;
     EXPECT_TRUE(readFile(dir / "again.wav") == wav) << "stopped at frame " << frame;
-    expectOnlyPlantedFilesAnd({"w.wav", "t.jsonl", "again.wav"});
+    EXPECT_TRUE(readFile(dir / "again.gif") == readFile(dir / "c.gif"))
+        << "stopped at frame " << frame;
+    expectOnlyPlantedFilesAnd({"w.wav", "t.jsonl", "c.gif", "again.wav", "again.gif"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
