@@ -1,6 +1,7 @@
 // Clips of the show itself, as a user records them: every frame a clip keeps
 // decodes to the screenshot of that frame, scaled, shown from the frame's
 // own time; the clip lasts as long as the frames it holds.
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -45,10 +46,10 @@ class ClipCliTest : public ::testing::TestWithParam<Case> {};
 TEST_P(ClipCliTest, EachKeptFrameIsItsScreenshotShownFromItsOwnTime) {
     const Case c = GetParam();
     const bool gif = std::string(c.name).ends_with(".gif");
-    const fs::path dir =
-        fs::temp_directory_path() / ("sarvok-clip-cli-" + std::to_string(c.scale) + c.name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    // A folder of its own: other runs of the suite may share the machine.
+    std::string made = (fs::temp_directory_path() / "sarvok-clip-cli-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(made.data()));
+    const fs::path dir = made;
     std::string args = "--headless --stop-after " + std::to_string(c.frames) + " --record " +
                        c.name + " " + c.options;
     for (int n = 1; n <= c.frames; ++n)

@@ -1,6 +1,7 @@
 // The clips to share, read back by libwebp's and FFmpeg's decoders: every
 // frame a clip keeps is on show, pixel for pixel, from its own time on.
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -87,9 +88,10 @@ class ClipWriterTest : public ::testing::TestWithParam<Case> {};
 TEST_P(ClipWriterTest, EveryKeptFrameIsShownExactlyFromItsOwnTime) {
     const Case c = GetParam();
     const bool gif = std::string(c.name).ends_with(".gif");
-    const fs::path dir =
-        fs::temp_directory_path() / ("sarvok-clip-writer-" + std::to_string(c.scale));
-    fs::create_directories(dir);
+    // A folder of its own: other runs of the suite may share the machine.
+    std::string made = (fs::temp_directory_path() / "sarvok-clip-writer-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(made.data()));
+    const fs::path dir = made;
     const std::string path = (dir / c.name).string();
     const std::vector<Picture> pictures = frames();
 
