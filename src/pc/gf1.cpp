@@ -17,7 +17,6 @@ constexpr uint16_t kDataHigh = 0x105;
 constexpr uint16_t kDramData = 0x107;
 
 constexpr uint8_t kVoiceRegisters = 0x0E; // 0x00 to 0x0D, also read back at 0x80 and up
-constexpr uint8_t kReadVoice = 0x80;
 constexpr uint8_t kActiveVoices = 0x0E;
 constexpr uint8_t kDramAddressLow = 0x43;
 constexpr uint8_t kDramAddressHigh = 0x44;

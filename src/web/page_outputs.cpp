@@ -8,8 +8,9 @@
 EM_JS(void, pagePresent, (const uint32_t* rgba, uint32_t width, uint32_t rows, double number), {
     Module.page.present(HEAPU8.subarray(rgba, rgba + width * rows * 4), width, rows, number);
 });
+// frames is a byte address into the wasm heap: the page reads the samples through a view.
 EM_JS(void, pageSound, (const int16_t* frames, uint32_t count),
-      { Module.page.sound(frames, count); });
+      { Module.page.sound(HEAP16.subarray(frames >> 1, (frames >> 1) + 2 * count), count); });
 EM_JS(void, pageConsole, (const char* text, uint32_t length),
       { Module.page.console(UTF8ToString(text, length)); });
 EM_JS(int, pageNextKey, (), { return Module.page.nextKey(); });

@@ -16,8 +16,8 @@ export const siteDir = process.env.SARVOK_SITE ?? join(sourceDir, 'build-web/sit
 // The frames whose screenshots the builds must agree on.
 export const checkedFrames = [883, 2583, 4300, 15600];
 
-export function run(command, args, cwd) {
-  const r = spawnSync(command, args, { cwd, encoding: 'buffer', maxBuffer: 1 << 26, timeout: 300000 });
+export function run(command, args, cwd, env = process.env) {
+  const r = spawnSync(command, args, { cwd, env, encoding: 'buffer', maxBuffer: 1 << 26, timeout: 300000 });
   if (r.error) throw r.error;
   if (r.signal) throw new Error(`${command} ${args.join(' ')}: ended by ${r.signal}`);
   return { code: r.status, stdout: r.stdout.toString(), stderr: r.stderr.toString() };
@@ -75,4 +75,28 @@ export function firstDifference(a, b) {
   const n = Math.min(a.length, b.length);
   for (let i = 0; i < n; ++i) if (a[i] !== b[i]) return i;
   return a.length === b.length ? -1 : n;
+}
+
+// A 16-bit PCM WAV as the show writes it: the interleaved samples.
+export function readWav(path) {
+  const file = readFileSync(path);
+  if (file.toString('latin1', 0, 4) !== 'RIFF' || file.toString('latin1', 8, 12) !== 'WAVE')
+    throw new Error(`${path}: not a WAV file`);
+  let at = 12;
+  let format = null;
+  while (at + 8 <= file.length) {
+    const type = file.toString('latin1', at, at + 4);
+    const length = file.readUInt32LE(at + 4);
+    const body = file.subarray(at + 8, at + 8 + length);
+    if (type === 'fmt ') {
+      format = { channels: body.readUInt16LE(2), rate: body.readUInt32LE(4), bits: body.readUInt16LE(14) };
+    } else if (type === 'data') {
+      if (format?.bits !== 16) throw new Error(`${path}: not 16-bit PCM`);
+      const samples = new Int16Array(body.length / 2);
+      for (let i = 0; i < samples.length; ++i) samples[i] = body.readInt16LE(2 * i);
+      return { ...format, samples };
+    }
+    at += 8 + length + (length & 1);
+  }
+  throw new Error(`${path}: no sound data`);
 }

@@ -58,6 +58,7 @@ class Page {
   #lastYield = 0;
   #resuming = null;
   #keyBytes = []; // for the frame about to begin
+  #noSound = null; // why, when the browser gave the page no sound
 
   // The sound path, made before the start button so that the click only resumes it.
   async prepareSound() {
@@ -73,6 +74,7 @@ class Page {
       };
     } catch (e) {
       console.warn('no sound:', e);
+      this.#noSound = e.message;
       this.audio = null;
     }
   }
@@ -140,6 +142,11 @@ class Page {
     return 1;
   }
 
+  // Sample frames the worklet has played so far.
+  get soundPlayed() {
+    return this.#played;
+  }
+
   resume() {
     if (this.#resumeHold) this.#resumeHold();
     this.#resumeHold = null;
@@ -186,10 +193,16 @@ class Page {
     this.startedAt = performance.now();
     startButton.hidden = true;
     status.textContent = 'Esc ends a scene. F11 or the button: fullscreen.';
+    if (this.#noSound) status.textContent += ` No sound: ${this.#noSound}`;
     // Not waited for here: the first frame goes up while the sound starts.
     if (this.audio) this.#resuming = this.audio.resume().catch(() => {});
     // The card is always there; where the browser plays no sound, the clock keeps the pace.
-    this.ended = await module.ccall('sarvok_play', 'number', ['number'], [1], { async: true });
+    try {
+      this.ended = await module.ccall('sarvok_play', 'number', ['number'], [1], { async: true });
+    } catch (e) {
+      window.sarvokFailed(`The show stopped with an error: ${e.message ?? e}`);
+      throw e;
+    }
     status.textContent = this.ended === 0 ? 'The show has ended.' : `The show ended with code ${this.ended}.`;
     document.body.dataset.ended = String(this.ended);
     if (this.audio) this.audio.suspend().catch(() => {});
@@ -215,12 +228,53 @@ for (const type of ['keydown', 'keyup']) {
 }
 fit();
 
+const AGAIN = 'Build the page again with scripts/web, or copy the whole folder again.';
+
+// sarvok.wasm is fetched here, not by sarvok.js, so that a failure can name its cause.
+async function loadWasm() {
+  let response;
+  try {
+    response = await fetch('sarvok.wasm');
+  } catch (e) {
+    throw new Error(`sarvok.wasm could not be loaded (${e.message}). Is the server still running?`);
+  }
+  if (!response.ok) {
+    const answer = `${response.status} ${response.statusText}`;
+    throw new Error(`sarvok.wasm could not be loaded: the server answered ${answer}. ${AGAIN}`);
+  }
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  const type = response.headers.get('content-type') || 'no type';
+  if (bytes.length < 4 || bytes[0] !== 0 || String.fromCharCode(...bytes.subarray(1, 4)) !== 'asm') {
+    const sent = `${bytes.length} bytes of ${type}`;
+    throw new Error(`sarvok.wasm is not a WebAssembly file (the server sent ${sent}). ${AGAIN}`);
+  }
+  if (!WebAssembly.validate(bytes)) {
+    throw new Error(`sarvok.wasm is damaged or incomplete (${bytes.length} bytes). ${AGAIN}`);
+  }
+  return bytes;
+}
+
+async function loadShow() {
+  const wasmBinary = await loadWasm();
+  let reason = null;
+  try {
+    return await createSarvok({
+      page,
+      wasmBinary,
+      print: (t) => console.log(t),
+      printErr: (t) => console.warn(t),
+      onAbort: (what) => { reason = what; },
+    });
+  } catch (e) {
+    throw new Error(`The show could not be started from sarvok.wasm and sarvok.js (${reason ?? e.message}). ${AGAIN}`);
+  }
+}
+
 const sound = page.prepareSound();
-const module = createSarvok({ page, print: (t) => console.log(t), printErr: (t) => console.warn(t) });
-Promise.all([module, sound]).then(([m]) => {
+Promise.all([loadShow(), sound]).then(([m]) => {
   startButton.textContent = `\u25B6 ${title}`;
   startButton.disabled = false;
   startButton.addEventListener('click', () => page.play(m), { once: true });
   page.readyAt = performance.now();
   document.body.dataset.ready = '1';
-});
+}, (e) => window.sarvokFailed(e.message));
