@@ -1,7 +1,6 @@
 #include "web/page_outputs.h"
 
 #include <emscripten.h>
-
 #include <vector>
 
 #include "runner/colour.h"
@@ -53,10 +52,10 @@ bool PageOutputs::betweenFrames(pc::Time now) {
     pageSound(sound_.data(), static_cast<uint32_t>(sound_.size() / 2));
     sound_.clear();
     const double millis = static_cast<double>(pc::periodsIn(now, 1, 1000000)) / 1000.0;
-    // Esc is the one key the show knows: its presses move the seek bar's marks.
+    // Esc is the one key the show knows: its presses and releases move the seek bar's marks.
     int escapes = 0;
     for (const runner::KeyAtFrame& key : core_->keys().presses())
-        escapes += key.byte == 0x01;
+        escapes += (key.byte & 0x7F) == 0x01;
     if (escapes != escapes_) {
         escapes_ = escapes;
         std::vector<double> pairs;

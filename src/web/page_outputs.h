@@ -25,7 +25,7 @@ class PageOutputs final : public runner::Outputs {
     runner::CoreRunner* core_ = nullptr;
     std::vector<uint32_t> rgba_; // R, G, B, A bytes, as ImageData wants them
     std::vector<int16_t> sound_; // the frame's samples, handed over between frames
-    int escapes_ = 0;            // Esc presses the page has been told of
+    int escapes_ = 0;            // Esc presses and releases the page has been told of
 };
 
 } // namespace web

@@ -1,7 +1,7 @@
 // The page's addresses of moments and its clock.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { frameOfHash, hashOf, timeText, frameAt, secondsOf } from '../../src/web/page/moment.js';
+import { frameOfHash, hashOf, timeText, frameAt, framesIn, secondsOf } from '../../src/web/page/moment.js';
 
 test('an address names a frame, a time, nothing, or says what is wrong', () => {
   const cases = [
@@ -29,4 +29,5 @@ test('the clock shows the frame on the screen and the length of the run', () => 
   assert.equal(timeText(4958, 15741), '01:23 / 04:24');
   assert.equal(timeText(15741, 15741), '04:23 / 04:24');
   assert.ok(secondsOf(4957) < 83 && secondsOf(4958) >= 83);
+  assert.deepEqual([framesIn(10), framesIn(60)], [597, 3583]);
 });

@@ -15,6 +15,11 @@ export function frameAt(seconds) {
   return Math.ceil((seconds * PERIOD_DENOMINATOR) / PERIOD_NUMERATOR) + 1;
 }
 
+// Frames in a stretch of the show, for a jump.
+export function framesIn(seconds) {
+  return Math.round((seconds * PERIOD_DENOMINATOR) / PERIOD_NUMERATOR);
+}
+
 // 83.9 -> "01:23"
 export function clock(seconds) {
   const whole = Math.max(0, Math.floor(seconds));

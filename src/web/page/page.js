@@ -3,7 +3,7 @@
 // once a frame; between frames it holds here while paused.
 import createSarvok from './sarvok.js';
 import { KeyQueue } from './keys.js';
-import { frameAt, frameOfHash, hashOf, secondsOf, timeText } from './moment.js';
+import { framesIn, frameOfHash, hashOf, timeText } from './moment.js';
 
 const SAMPLE_RATE = 44100;
 // How much sound may wait ahead of the speaker: like the native window's queue
@@ -39,17 +39,19 @@ const HELP = 'Space pauses, arrows step and jump, Esc ends a scene, F11: fullscr
 
 const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
-// Each show pixel a whole number of device pixels, the canvas on whole device pixels.
+// Each show pixel a whole number of device pixels, the canvas on whole device
+// pixels. Placed and sized by a transform: layout rounds lengths to 1/64 of a
+// CSS pixel, which at 150 % leaves the canvas a hair off its size and shifts
+// the nearest-pixel sampling by a column here and there.
 function fit() {
   const ratio = window.devicePixelRatio || 1;
   const box = stage.getBoundingClientRect();
   const scale = Math.max(1, Math.floor(Math.min(box.width * ratio / canvas.width, box.height * ratio / canvas.height)));
-  const width = canvas.width * scale;
-  const height = canvas.height * scale;
-  canvas.style.width = `${width / ratio}px`;
-  canvas.style.height = `${height / ratio}px`;
-  canvas.style.left = `${Math.max(0, Math.floor((box.width * ratio - width) / 2)) / ratio}px`;
-  canvas.style.top = `${Math.max(0, Math.floor((box.height * ratio - height) / 2)) / ratio}px`;
+  const left = Math.max(0, Math.floor((box.width * ratio - canvas.width * scale) / 2));
+  const top = Math.max(0, Math.floor((box.height * ratio - canvas.height * scale) / 2));
+  canvas.style.width = `${canvas.width}px`;
+  canvas.style.height = `${canvas.height}px`;
+  canvas.style.transform = `translate(${left / ratio}px, ${top / ratio}px) scale(${scale / ratio})`;
   canvas.dataset.scale = String(scale);
 }
 
@@ -320,8 +322,6 @@ class Page {
   #applyVolume() {
     volumeBar.value = String(this.#volume);
     muteButton.setAttribute('aria-pressed', String(this.#muted));
-    muteButton.setAttribute('aria-label', this.#muted ? 'Unmute' : 'Mute');
-    muteButton.textContent = this.#muted ? 'Unmute' : 'Mute';
     if (this.#gain) {
       const level = this.#muted ? 0 : this.#volume / 100;
       this.#gain.gain.setTargetAtTime(level, this.audio.currentTime, 0.01);
@@ -447,7 +447,6 @@ function showPosition(page) {
 function showPlaying(page) {
   const playing = page.started && !page.paused && page.running;
   playButton.textContent = playing ? 'Pause' : 'Play';
-  playButton.setAttribute('aria-label', playing ? 'Pause' : 'Play');
   document.body.dataset.paused = playing ? '' : '1';
   if (!playing) showControls();
   else hideControlsSoon();
@@ -493,6 +492,11 @@ stage.addEventListener('pointerdown', (e) => {
   }
 });
 controls.addEventListener('focusin', showControls);
+// A button clicked with the pointer gives the keyboard back to the player (Space pauses, not clicks again);
+// one pressed from the keyboard keeps the focus.
+controls.addEventListener('click', (e) => {
+  if (e.detail > 0 && e.target instanceof HTMLButtonElement) e.target.blur();
+});
 
 window.addEventListener('resize', fit);
 document.addEventListener('fullscreenchange', setOverlay);
@@ -524,15 +528,14 @@ window.addEventListener('hashchange', () => {
 // The player's keys, as in the native window. Returns what to do, or null.
 function playerAction(event) {
   if (event.ctrlKey || event.altKey || event.metaKey) return null;
-  const second = frameAt(1) - 1;
   switch (event.code) {
     case 'Space': return () => page.setPaused(!page.paused && page.started);
     case 'ArrowRight': return () => page.step(1);
     case 'ArrowLeft': return () => page.step(-1);
-    case 'ArrowUp': return () => page.seek(page.frame + 10 * second);
-    case 'ArrowDown': return () => page.seek(page.frame - 10 * second);
-    case 'PageUp': return () => page.seek(page.frame + 60 * second);
-    case 'PageDown': return () => page.seek(page.frame - 60 * second);
+    case 'ArrowUp': return () => page.seek(page.frame + framesIn(10));
+    case 'ArrowDown': return () => page.seek(page.frame - framesIn(10));
+    case 'PageUp': return () => page.seek(page.frame + framesIn(60));
+    case 'PageDown': return () => page.seek(page.frame - framesIn(60));
     case 'Home': return () => page.seek(1);
     case 'NumpadAdd': return () => page.setVolume(page.volume + VOLUME_STEP);
     case 'NumpadSubtract': return () => page.setVolume(page.volume - VOLUME_STEP);
@@ -546,11 +549,12 @@ function playerAction(event) {
   }
 }
 
-// Keys a focused control uses itself: a button's Space and Enter, a slider's arrows.
+// Keys a focused control uses itself: a button's Space and Enter, the volume's
+// arrows. On the seek bar the player's keys move the show, as everywhere.
 function controlsOwnKey(event) {
   const t = event.target;
   if (t instanceof HTMLButtonElement) return event.code === 'Space' || event.code === 'Enter' || event.code === 'NumpadEnter';
-  if (t instanceof HTMLInputElement && t.type === 'range') {
+  if (t === volumeBar) {
     return /^(Arrow(Up|Down|Left|Right)|Page(Up|Down)|Home|End)$/.test(event.code);
   }
   return false;
@@ -641,7 +645,8 @@ Promise.all([loadShow(), sound]).then(([m]) => {
   page.load(m, frame ?? 1);
   startButton.textContent = `\u25B6 ${title}`;
   startButton.disabled = false;
-  startButton.addEventListener('click', () => {
+  startButton.addEventListener('click', (e) => {
+    if (e.detail > 0) startButton.blur();
     if (!page.started) page.start();
     else page.seek(1); // play again
   });
