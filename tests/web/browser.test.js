@@ -10,7 +10,7 @@ import { chromium } from 'playwright-core';
 import { readIndexedPng, readWav, runNative, siteDir, withTempDir } from './support.js';
 
 const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm', '.png': 'image/png',
 };
 // Servers that fail the page: /FAULT/ in front of a path serves the site so.
 const faults = {
@@ -52,7 +52,8 @@ after(async () => {
   server?.close();
 });
 
-async function openPage(query = '', init = null) {
+// where: a query, or a fault's folder; init runs in the page before its scripts.
+async function openPage(where = '', init = null) {
   const page = await browser.newPage({ viewport: { width: 1000, height: 700 } });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -60,7 +61,7 @@ async function openPage(query = '', init = null) {
     if (r.status() >= 400) errors.push(`${r.url()}: ${r.status()}`);
   });
   if (init) await page.addInitScript(init);
-  await page.goto(base + query);
+  await page.goto(base + where);
   await page.waitForSelector('body[data-ready]');
   return { page, errors };
 }
