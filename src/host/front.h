@@ -18,6 +18,9 @@ class Front {
     virtual bool pollKeys(void (*deliver)(void* context, uint8_t byte), void* context) = 0;
     // True once for each time the user asked for a screenshot since the last call.
     virtual bool takeScreenshotRequest() { return false; }
+    // Why the front went away by itself (its display did), else null. The
+    // show then ends through its shutdown, as when the window is closed.
+    virtual const char* lost() const { return nullptr; }
 };
 
 } // namespace host

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "host/crash_cleanup.h"
 #include "host/options.h"
 #include "host/play_in_window.h"
 #include "host/run_show.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     host::catchStopSignals();
+    host::removeTemporariesOnCrash();
     try {
         if (options.headless) return host::runShow(options, nullptr, nullptr);
         return host::playInWindow(options);

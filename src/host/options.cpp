@@ -1,5 +1,8 @@
 #include "host/options.h"
 
+#include <set>
+#include <sys/stat.h>
+
 #include "host/output_file.h"
 #include "host/video_recorder.h"
 
@@ -56,6 +59,22 @@ bool parseKeyByte(const std::string& text, uint8_t& byte) {
     return true;
 }
 
+// Standard output, or a device or pipe that exists: a stream, which the
+// recorder writes as Matroska whatever its name.
+bool isStream(const std::string& path) {
+    struct stat st {};
+    return path == "-" ||
+           (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
+}
+
+// Options that take one value: a second one would silently win.
+bool takesOneValue(const std::string& option) {
+    for (const char* name : {"--trace", "--wav", "--record", "--record-scale", "--stop-after",
+                             "--start-at", "--gus-port"})
+        if (option == name) return true;
+    return false;
+}
+
 } // namespace
 
 const char* usageLine() {
@@ -70,7 +89,9 @@ const char* helpText() {
            "  --headless              no window and no pacing: run as fast as the machine can\n"
            "                            sarvok --headless --wav show.wav\n"
            "  --record FILE           picture and sound to FILE: .mp4 (H.264 + AAC) to share,\n"
-           "                          .mkv (FFV1 + FLAC) lossless; works with a window too\n"
+           "                          .mkv (FFV1 + FLAC) lossless; works with a window too.\n"
+           "                          onto a pipe, a device or - (standard output) always\n"
+           "                          .mkv, as an MP4 is completed by going back in the file\n"
            "                            sarvok --headless --record show.mp4\n"
            "  --record-scale K        enlarge each pixel to K x K in the recording, 1..8\n"
            "                          (default 4: 1280 x 816)\n"
@@ -95,17 +116,20 @@ const char* helpText() {
            "                            sarvok --gus-port 0x240\n"
            "  -h, --help              this text\n"
            "\n"
-           "Keys in the window: Esc ends the current scene, F11 or Alt+Enter toggles\n"
-           "fullscreen, F12 saves the current frame as a PNG. Ctrl-C ends the show and\n"
-           "finishes the files being written.\n"
+           "Keys in the window: Esc ends the current scene (heard from the title on,\n"
+           "about 15 s in), F11 or Alt+Enter toggles fullscreen, F12 saves the current\n"
+           "frame as a PNG. Ctrl-C ends the show and finishes the files being written.\n"
            "Exit codes: 0 when the show ends, 2 for a bad command line, 1 for a failure.\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv) {
     Options o;
     auto bad = [](const std::string& message) { return ParseResult{std::nullopt, message}; };
+    std::set<std::string> given;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (takesOneValue(arg) && !given.insert(arg).second)
+            return bad(arg + " is given twice; it takes one value");
         auto needValue = [&](std::string& value) {
             if (i + 1 >= argc) return false;
             value = argv[++i];
@@ -146,8 +170,9 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             if (!needValue(value) || value.empty()) return bad("--wav expects FILE");
             o.wavPath = value;
         } else if (arg == "--record") {
-            if (!needValue(value) || !isVideoPath(value))
-                return bad("--record expects FILE.mp4 or FILE.mkv");
+            if (!needValue(value) || (!isVideoPath(value) && !isStream(value)))
+                return bad("--record expects FILE.mp4 or FILE.mkv (or -, a pipe or a device, "
+                           "written as .mkv)");
             o.recordPath = value;
         } else if (arg == "--record-scale") {
             uint64_t k = 0;
@@ -161,7 +186,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                 return bad("--gus-port expects one of 0x200, 0x210, ... 0x280");
             o.gusPort = static_cast<uint16_t>(port);
         } else {
-            return bad("unknown option " + arg);
+            return bad(arg.empty() ? "an empty argument (\"\") is not an option"
+                                   : "unknown option " + arg);
         }
     }
     if (o.stopAfter && o.startAt > *o.stopAfter)
@@ -177,8 +203,10 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     if (!o.tracePath.empty()) outputs.push_back(o.tracePath);
     if (!o.wavPath.empty()) outputs.push_back(o.wavPath);
     if (!o.recordPath.empty()) outputs.push_back(o.recordPath);
-    const std::string twice = sameFileTwice(outputs);
-    if (!twice.empty()) return bad(twice + " is named by two outputs; give each its own file");
+    const auto [first, second] = sameFileTwice(outputs);
+    if (!first.empty())
+        return bad((first == second ? first + " is" : first + " and " + second + " are one file,") +
+                   " named by two outputs; give each its own file");
     return ParseResult{o, ""};
 }
 

@@ -26,7 +26,8 @@ struct Options {
     std::string wavPath;
     std::string recordPath;
     uint32_t recordScale = 4;
-    // A recording made because no window could open: it never replaces a file.
+    // A recording made because no window could open, into a free name claimed
+    // for it (created empty): it replaces no file, and is removed if the run fails.
     bool recordInsteadOfWindow = false;
     bool noSound = false;
     uint16_t gusPort = 0x220;

@@ -7,10 +7,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/stop_signal.h"
 #include "host/temporary_files.h"
 
 namespace host {
@@ -32,6 +33,35 @@ std::string directoryOf(const std::string& path) {
 std::string nameOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "DIR/.NAME.XXXXXX", with NAME cut short where the whole would pass the
+// longest name the folder's file system allows.
+std::string temporaryTemplate(const std::string& target) {
+    const std::string directory = directoryOf(target);
+    std::string name = nameOf(target);
+    const long longest = pathconf(directory.c_str(), _PC_NAME_MAX);
+    const size_t room = (longest > 0 ? static_cast<size_t>(longest) : 255) - 8;
+    if (name.size() > room) name.resize(room);
+    return directory + "/." + name + ".XXXXXX";
+}
+
+// A pipe opens for writing once it has a reader: wait for one, but not past a
+// stop signal, whether it came before the wait or during it.
+int openWhenRead(const std::string& path) {
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        if (errno != ENXIO && errno != EINTR) return -1;
+        if (stopSignalled()) {
+            errno = EINTR;
+            return -1;
+        }
+        usleep(10000);
+    }
 }
 
 bool writeAll(int fd, const uint8_t* data, size_t size) {
@@ -76,6 +106,7 @@ bool OutputFile::prepare(const std::string& path, size_t bufferSize, std::string
         if (access(target_.c_str(), W_OK) != 0) return refuse(std::strerror(errno));
         if (!S_ISREG(st.st_mode)) {
             streams_ = true;
+            pipe_ = S_ISFIFO(st.st_mode);
             return true;
         }
         mode_ = st.st_mode & 07777;
@@ -84,7 +115,7 @@ bool OutputFile::prepare(const std::string& path, size_t bufferSize, std::string
     } else {
         mode_ = newFileMode();
     }
-    temporary_ = directoryOf(target_) + "/." + nameOf(target_) + ".XXXXXX";
+    temporary_ = temporaryTemplate(target_);
     std::string probe = temporary_;
     const int fd = mkstemp(probe.data());
     if (fd < 0) return refuse(std::strerror(errno));
@@ -99,7 +130,12 @@ bool OutputFile::open() {
         return true;
     }
     if (streams_) {
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        fd_ = pipe_ ? openWhenRead(target_)
+                    : ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0 && errno == EINTR) { // a stop signal
+            interrupted_ = true;
+            return false;
+        }
         return fd_ >= 0 || failWithErrno("cannot write");
     }
     // mkstemp creates with O_EXCL: a file or link planted at the name fails it.
@@ -143,6 +179,13 @@ bool OutputFile::rewrite(uint64_t offset, const void* data, size_t size) {
     if (n == static_cast<ssize_t>(size)) return true;
     if (n < 0 && errno == ESPIPE) return false; // a pipe: the reader has the bytes
     return failWithErrno("writing failed");
+}
+
+int64_t OutputFile::seek(int64_t offset, int whence) {
+    if (streams_ || !flush()) return -1;
+    const off_t at = lseek(fd_, static_cast<off_t>(offset), whence);
+    if (at < 0) failWithErrno("writing failed");
+    return at;
 }
 
 bool OutputFile::close() {
@@ -195,8 +238,9 @@ bool OutputFile::failWithErrno(const char* what) {
     return false;
 }
 
-std::string sameFileTwice(const std::vector<std::string>& paths) {
-    std::set<std::string> seen;
+std::pair<std::string, std::string> sameFileTwice(const std::vector<std::string>& paths) {
+    std::map<std::string, std::string> byName;
+    std::map<std::pair<dev_t, ino_t>, std::string> byFile;
     for (const std::string& path : paths) {
         std::string key = path;
         if (path != "-") {
@@ -204,42 +248,16 @@ std::string sameFileTwice(const std::vector<std::string>& paths) {
             const auto canonical =
                 std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
             if (!error) key = canonical.string();
+            struct stat st {};
+            if (stat(path.c_str(), &st) == 0) {
+                const auto [at, added] = byFile.emplace(std::pair{st.st_dev, st.st_ino}, path);
+                if (!added) return {at->second, path};
+            }
         }
-        if (!seen.insert(key).second) return path;
+        const auto [at, added] = byName.emplace(key, path);
+        if (!added) return {at->second, path};
     }
-    return "";
-}
-
-std::string temporaryPathFor(const std::string& path) {
-    return path + ".part" + std::to_string(getpid());
-}
-
-bool commitFile(const std::string& temporary, const std::string& path, std::string& why) {
-    if (std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    why = path + ": " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
-}
-
-bool commitNewFile(const std::string& temporary, const std::string& path, bool& taken,
-                   std::string& why) {
-    // A hard link, unlike rename, refuses to replace what is there.
-    taken = false;
-    if (link(temporary.c_str(), path.c_str()) == 0) {
-        std::remove(temporary.c_str());
-        return true;
-    }
-    if (errno == EPERM || errno == EOPNOTSUPP) { // a file system without hard links
-        if (access(path.c_str(), F_OK) != 0) return commitFile(temporary, path, why);
-        errno = EEXIST;
-    }
-    if (errno == EEXIST) {
-        taken = true;
-        return false;
-    }
-    why = path + ": " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
+    return {};
 }
 
 std::string nextFreeName(const std::string& stem, const std::string& extension) {
@@ -247,6 +265,22 @@ std::string nextFreeName(const std::string& stem, const std::string& extension) 
     for (unsigned n = 1; access(name.c_str(), F_OK) == 0; ++n)
         name = stem + "-" + std::to_string(n) + extension;
     return name;
+}
+
+std::string claimFreeName(const std::string& stem, const std::string& extension, std::string& why) {
+    std::string name = stem + extension;
+    for (unsigned n = 1;; ++n) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST) {
+            why = name + ": cannot write: " + std::strerror(errno);
+            return "";
+        }
+        name = stem + "-" + std::to_string(n) + extension;
+    }
 }
 
 } // namespace host

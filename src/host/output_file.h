@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -23,14 +24,20 @@ class OutputFile {
     // Opens nothing; the check of a file's place creates and removes a
     // temporary file there. bufferSize 0 writes each piece as it comes.
     bool prepare(const std::string& path, size_t bufferSize, std::string& why);
-    // Creates the temporary file or opens the device. Allocates nothing.
+    // Creates the temporary file or opens the device; a pipe's open waits
+    // for its reader. Allocates nothing. False when it failed, or when a stop
+    // signal ended the wait or came before it (interrupted(), not a failure).
     bool open();
+    bool interrupted() const { return interrupted_; }
     bool write(const void* data, size_t size);
     bool put(char c) { return write(&c, 1); }
     // Writes what is buffered; a stream's reader sees it now.
     bool flush();
     // Overwrites bytes already written (a header); false on a stream.
     bool rewrite(uint64_t offset, const void* data, size_t size);
+    // Moves the write position as lseek does (a muxer going back to fill in
+    // sizes); -1 on a stream, which cannot go back.
+    int64_t seek(int64_t offset, int whence);
     bool streamsThrough() const { return streams_; }
     // Writes the rest and closes; a temporary file stays unpublished.
     bool close();
@@ -56,28 +63,23 @@ class OutputFile {
     std::string temporary_; // template "DIR/.NAME.XXXXXX", then the name made
     int fd_ = -1;
     bool streams_ = false;
+    bool pipe_ = false; // a FIFO, which waits for its reader
     bool madeTemporary_ = false;
+    bool interrupted_ = false;
     unsigned mode_ = 0666; // of the file that is replaced, or as the umask allows
     std::vector<uint8_t> buffer_;
     size_t buffered_ = 0;
     std::string failure_;
 };
 
-// Two outputs aimed at one file: the first of them, or empty. "-" is standard
-// output; links and "." are looked through.
-std::string sameFileTwice(const std::vector<std::string>& paths);
-
-// A file written by a library under its own temporary name (a recording):
-// path plus ".part" and the process id.
-std::string temporaryPathFor(const std::string& path);
-// Renames temporary to path, never replacing a file: when one of that name
-// exists, taken is set and the temporary file stays as it is.
-bool commitNewFile(const std::string& temporary, const std::string& path, bool& taken,
-                   std::string& why);
-// Renames temporary over path; the temporary file is removed on failure.
-bool commitFile(const std::string& temporary, const std::string& path, std::string& why);
+// Two outputs aimed at one file: the two names (the earlier first), or empty
+// ones. "-" is standard output; links, "." and hard links are looked through.
+std::pair<std::string, std::string> sameFileTwice(const std::vector<std::string>& paths);
 
 // stem + extension, or the first of stem-1, stem-2 ... + extension that does not exist yet.
 std::string nextFreeName(const std::string& stem, const std::string& extension);
+// The same name, claimed: created empty and exclusively, so that a run started
+// at the same moment takes the next one. Empty (with why) when none can be made.
+std::string claimFreeName(const std::string& stem, const std::string& extension, std::string& why);
 
 } // namespace host

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "host/display_watch.h"
 #include "host/output_file.h"
 #include "host/run_show.h"
 #include "host/sdl_audio_out.h"
@@ -28,7 +29,13 @@ bool drawsNowhereUnasked(const char* driver) {
 int recordInstead(Options options, const char* why) {
     options.headless = true;
     if (options.recordPath.empty()) {
-        options.recordPath = nextFreeName("sarvok", ".mp4");
+        std::string claimFailed;
+        options.recordPath = claimFreeName("sarvok", ".mp4", claimFailed);
+        if (options.recordPath.empty()) {
+            std::fprintf(stderr, "sarvok: cannot open a window (%s); nor record instead: %s\n", why,
+                         claimFailed.c_str());
+            return 1;
+        }
         options.recordInsteadOfWindow = true;
     }
     std::fprintf(stderr, "sarvok: cannot open a window (%s); recording the show to %s instead\n",
@@ -40,7 +47,10 @@ struct SdlSession {
     SdlSession() = default;
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
-    ~SdlSession() { SDL_Quit(); }
+    // A display that went away is left as it is: the GL driver may crash tidying it.
+    ~SdlSession() {
+        if (!displayLost()) SDL_Quit();
+    }
 };
 
 } // namespace
@@ -52,6 +62,7 @@ int playInWindow(Options options) {
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
         return recordInstead(std::move(options),
                              "no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    watchDisplay();
     const SdlSession session;
     // Video on its own: a combined start-up fails as a whole when only sound is missing.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -62,15 +73,17 @@ int playInWindow(Options options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return recordInstead(std::move(options), "no display found");
     }
+    // Missing speakers are not a missing card: without a sound device the
+    // card plays on into the outputs, and the clock keeps the pace.
     std::unique_ptr<SdlAudioOut> audio;
     if (!options.noSound) {
         std::string why;
         audio = SdlAudioOut::open(why);
-        if (!audio) {
-            std::fprintf(stderr, "sarvok: no sound (SDL: %s); running without the sound card\n",
+        if (!audio)
+            std::fprintf(stderr,
+                         "sarvok: no live sound (SDL: %s); the show runs as with speakers, "
+                         "timed by the clock\n",
                          why.c_str());
-            options.noSound = true;
-        }
     }
     WindowFront front(audio.get());
     return runShow(options, &front, audio.get());

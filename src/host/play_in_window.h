@@ -4,8 +4,8 @@
 namespace host {
 
 // Plays the show in a window with sound; returns the exit code. Without a
-// sound device the show runs as on a PC without the card, and says why;
-// without a display it is recorded to a video file instead.
+// sound device the show runs unchanged, only unheard, and says why; without a
+// display it is recorded to a video file instead.
 int playInWindow(Options options);
 
 } // namespace host

@@ -16,6 +16,8 @@ class ProgressBar {
     ProgressBar(std::FILE* out, uint64_t totalFrames);
     static ProgressBar onTerminal(uint64_t totalFrames);
 
+    // True when the bar is drawn (on a terminal).
+    bool onScreen() const { return out_ != nullptr; }
     void update(uint64_t frame, FrameRate rate);
     // Draws the last state and ends the line, if one was drawn.
     void finish(uint64_t frame, FrameRate rate);

@@ -1,6 +1,7 @@
 #include "host/sdl_audio_out.h"
 
 #include <cstdio>
+#include <dlfcn.h>
 
 #include "pc/virtual_time.h"
 
@@ -17,9 +18,25 @@ constexpr Uint32 kLeadBytes = static_cast<Uint32>(pc::kSampleRate * 33 / 1000) *
 // A queue that does not move for this long belongs to a device that stopped.
 constexpr Uint32 kStallMillis = 1000;
 
+// ALSA's library writes its own diagnostics to standard error (eight lines
+// when there is no sound card) on top of the error it returns to SDL, which
+// we report in one line. Its handler is process-wide; the library is the one
+// SDL uses, whether linked or loaded, and stays loaded once opened here.
+extern "C" void alsaSaysNothing(const char*, int, const char*, int, const char*, ...) {}
+
+void quietenAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return; // then SDL has no ALSA either
+    if (auto setHandler =
+            reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(alsaSaysNothing);
+}
+
 } // namespace
 
 std::unique_ptr<SdlAudioOut> SdlAudioOut::open(std::string& why) {
+    quietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
         return nullptr;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 #include "host/png_writer.h"
 #include "host/stop_signal.h"
@@ -34,7 +35,17 @@ runner::RunConfig runConfig(const Options& options) {
 ShowRunner::ShowRunner(const Options& options, Front* front, pc::AudioSink* liveAudio)
     : options_(options), front_(front), liveAudio_(liveAudio), core_(runConfig(options), *this) {}
 
+ShowRunner::~ShowRunner() {
+    // A free name claimed for a recording that did not come about is given back.
+    if (options_.recordInsteadOfWindow && recordedPath_.empty()) {
+        unlink(options_.recordPath.c_str());
+        dropTemporaryFile(options_.recordPath.c_str());
+    }
+}
+
 bool ShowRunner::prepare(std::string& why) {
+    reserveTemporaryFiles(options_.screenshots.size() + 4); // trace, WAV, recording, claimed name
+    if (options_.recordInsteadOfWindow) addTemporaryFile(options_.recordPath.c_str());
     for (const ScreenshotRequest& s : options_.screenshots) {
         screenshots_.push_back(std::make_unique<OutputFile>());
         if (!screenshots_.back()->prepare(s.path, 0, why)) return false;
@@ -43,24 +54,31 @@ bool ShowRunner::prepare(std::string& why) {
     if (traceOpen_ && !trace_.prepare(options_.tracePath, why)) return false;
     wavOpen_ = !options_.wavPath.empty();
     if (wavOpen_ && !wav_.prepare(options_.wavPath, why)) return false;
-    reserveTemporaryFiles(screenshots_.size() + 3); // a recording's too
     if (!options_.recordPath.empty()) {
-        recorder_ = VideoRecorder::open(options_.recordPath, options_.recordScale,
-                                        !options_.recordInsteadOfWindow, why);
+        recorder_ = VideoRecorder::open(options_.recordPath, options_.recordScale, why);
         if (!recorder_) return false;
     }
     // Opened only once every place checked out, so that a refusal touches nothing.
+    // A stop signal while a pipe waits for its reader leaves that output out:
+    // the show then stops as signalled, after its first frame.
     if (traceOpen_ && !trace_.open()) {
         why = trace_.file().failure();
-        return false;
+        if (!trace_.file().interrupted()) return false;
+        traceOpen_ = false;
     }
     if (wavOpen_ && !wav_.open()) {
         why = wav_.file().failure();
-        return false;
+        if (!wav_.file().interrupted()) return false;
+        wavOpen_ = false;
+    }
+    if (recorder_ && !recorder_->openFile(why)) {
+        if (!recorder_->interrupted()) return false;
+        recorder_.reset();
     }
     // The show's console text must not run into an output on standard output.
     for (OutputFile* file : outputs())
         if (file->path() == "-") console_ = stderr;
+    if (options_.recordPath == "-") console_ = stderr;
     const bool writesFiles = !screenshots_.empty() || traceOpen_ || wavOpen_ || recorder_;
     if (options_.headless && writesFiles)
         progress_ = std::make_unique<ProgressBar>(ProgressBar::onTerminal(
@@ -82,7 +100,8 @@ int ShowRunner::run(std::string& why) {
     const int code = core_.run();
     if (progress_) progress_->finish(framesShown(), rate_);
     if (consoleNeedsNewline_) console("\n", 1);
-    if (!stopSignalled() && failure_.empty()) {
+    const char* lost = front_ ? front_->lost() : nullptr;
+    if (!stopSignalled() && !lost && failure_.empty()) {
         for (const ScreenshotRequest& s : options_.screenshots)
             if (s.frame > core_.frame()) {
                 noteFailure("--screenshot " + std::to_string(s.frame) +
@@ -95,25 +114,34 @@ int ShowRunner::run(std::string& why) {
         why = failure_;
     else if (stopSignalled())
         why = "stopped by signal";
+    else if (lost) {
+        why = std::string(lost) + "; the show ended after frame " + std::to_string(core_.frame());
+        if (!outputs().empty() || !recordedPath_.empty())
+            why += ", and the files hold it up to there";
+    }
     return exitCode;
 }
 
-// The process's exit code: 1 when an output failed, 128 + the signal's
-// number when one stopped the show, else the show's own.
+// The process's exit code: 1 when an output failed or the display went
+// away, 128 + the signal's number when one stopped the show, else the show's
+// own. Only a failed output discards the outputs.
 int ShowRunner::finishOutputs(int showCode) {
     if (recorder_) {
         std::string closing;
-        if (!failure_.empty())
+        if (!failure_.empty()) {
             recorder_.reset(); // its temporary file goes with it
-        else if (recorder_->finish(closing))
+        } else if (recorder_->finish(closing)) {
             recordedPath_ = recorder_->path();
-        else
+            if (options_.recordInsteadOfWindow) dropTemporaryFile(options_.recordPath.c_str());
+        } else {
             noteFailure(closing);
+        }
     }
     if (wavOpen_ && !wav_.complete()) noteFailure(wav_.file().failure());
     const auto exitCode = [&] {
         if (!failure_.empty()) return 1;
         if (stopSignalled()) return 128 + stopSignal();
+        if (front_ && front_->lost()) return 1;
         return showCode;
     };
     if (traceOpen_) {
@@ -143,8 +171,11 @@ void ShowRunner::frame(uint64_t number, const pc::FrameView& view) {
     for (size_t i = 0; i < screenshots_.size(); ++i) {
         if (options_.screenshots[i].frame != number) continue;
         OutputFile& file = *screenshots_[i];
-        if (!file.open() || !writeIndexedPng(file, view) || !file.close())
+        if (!file.open()) {
+            if (!file.interrupted()) noteFailure(file.failure());
+        } else if (!writeIndexedPng(file, view) || !file.close()) {
             noteFailure(file.failure());
+        }
     }
 }
 
@@ -161,14 +192,22 @@ void ShowRunner::record(const pc::FrameView& view) {
 }
 
 bool ShowRunner::betweenFrames(pc::Time now) {
-    if (!started_) {
+    const bool first = !started_;
+    if (first) {
         // Frame 1 starts here: the recording's time zero.
         started_ = true;
         firstSample_ = (now + pc::kUnitsPerSample - 1) / pc::kUnitsPerSample;
         rate_ = frameRateOf(core_.machine().vga().timing());
     }
-    if (progress_) progress_->update(framesShown(), rate_);
-    if (stopSignalled() || !failure_.empty() || (recorder_ && recorder_->failed())) return false;
+    if (progress_) {
+        // The bar redraws its line from the start: the show's open console line ends first.
+        if (consoleNeedsNewline_ && progress_->onScreen() && isatty(fileno(console_)))
+            console("\n", 1);
+        progress_->update(framesShown(), rate_);
+    }
+    // A stop signal before frame 1 stops after it, so that every output holds a frame.
+    if ((stopSignalled() && !first) || !failure_.empty() || (recorder_ && recorder_->failed()))
+        return false;
     if (!front_) return true;
     front_->pace(now);
     const bool open = front_->pollKeys(&deliverKey, this);

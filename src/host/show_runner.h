@@ -24,6 +24,9 @@ namespace host {
 class ShowRunner : private runner::Outputs {
   public:
     ShowRunner(const Options& options, Front* front, pc::AudioSink* liveAudio);
+    ~ShowRunner();
+    ShowRunner(const ShowRunner&) = delete;
+    ShowRunner& operator=(const ShowRunner&) = delete;
 
     // Checks every output's place and opens the trace and the WAV; false
     // (with why) if one cannot be written, before anything is touched.

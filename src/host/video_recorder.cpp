@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unistd.h>
 
-#include "host/output_file.h"
-#include "host/temporary_files.h"
 #include "pc/virtual_time.h"
 
 extern "C" {
@@ -28,17 +25,25 @@ std::string errorText(int error) {
     return text;
 }
 
+constexpr int kIoBufferBytes = 64 * 1024;
+
+int writeToFile(void* file, uint8_t* data, int size) {
+    return static_cast<OutputFile*>(file)->write(data, static_cast<size_t>(size)) ? size
+                                                                                  : AVERROR(EIO);
+}
+
+int64_t seekInFile(void* file, int64_t offset, int whence) {
+    if (whence & AVSEEK_SIZE) return AVERROR(ENOSYS); // the size is not needed to write
+    const int64_t at = static_cast<OutputFile*>(file)->seek(offset, whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(EIO) : at;
+}
+
 } // namespace
 
-VideoRecorder::VideoRecorder(const std::string& path, uint32_t scale, bool replace)
-    : path_(path), temporary_(temporaryPathFor(path)), scale_(scale), replace_(replace),
-      lossless_(isLosslessVideoPath(path)) {}
+VideoRecorder::VideoRecorder(uint32_t scale) : scale_(scale) {}
 
 VideoRecorder::~VideoRecorder() {
-    const bool unfinished = format_ != nullptr;
-    release();
-    if (unfinished) std::remove(temporary_.c_str());
-    dropTemporaryFile(temporary_.c_str());
+    release(); // file_ removes its temporary file unless finish() published it
 }
 
 void VideoRecorder::release() {
@@ -49,48 +54,62 @@ void VideoRecorder::release() {
     av_packet_free(&packet_);
     av_packet_free(&lastPacket_);
     if (format_) {
-        if (format_->pb) avio_closep(&format_->pb);
+        format_->pb = nullptr;
         avformat_free_context(format_);
         format_ = nullptr;
+    }
+    if (io_) {
+        av_freep(&io_->buffer);
+        avio_context_free(&io_);
     }
 }
 
 std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, uint32_t scale,
-                                                   bool replace, std::string& why) {
-    if (!isVideoPath(path)) {
+                                                   std::string& why) {
+    std::unique_ptr<VideoRecorder> recorder(new VideoRecorder(scale));
+    if (!recorder->file_.prepare(path, 0, why)) return nullptr;
+    const bool stream = recorder->file_.streamsThrough();
+    if (stream && isVideoPath(path) && !isLosslessVideoPath(path)) {
+        why = path + ": an MP4 cannot be written to a pipe or a device, as it is completed by "
+                     "going back in the file; record a .mkv there";
+        return nullptr;
+    }
+    if (!stream && !isVideoPath(path)) {
         why = path + ": a recording is a .mp4 or a .mkv file";
         return nullptr;
     }
-    if (!replace && access(path.c_str(), F_OK) == 0) {
-        why = path + ": exists already";
-        return nullptr;
-    }
-    {
-        OutputFile place; // refuses a directory, a missing or unwritable place
-        if (!place.prepare(path, 0, why)) return nullptr;
-    }
+    recorder->lossless_ = stream || isLosslessVideoPath(path);
     av_log_set_level(AV_LOG_ERROR); // the encoders' own chatter stays off the terminal
-    std::unique_ptr<VideoRecorder> recorder(new VideoRecorder(path, scale, replace));
-    if (!recorder->openFile(why) || !recorder->openAudio(why)) return nullptr;
+    if (!recorder->openContainer(why) || !recorder->openAudio(why)) return nullptr;
     return recorder;
 }
 
-bool VideoRecorder::openFile(std::string& why) {
+bool VideoRecorder::openContainer(std::string& why) {
     const char* container = lossless_ ? "matroska" : "mp4";
-    if (avformat_alloc_output_context2(&format_, nullptr, container, temporary_.c_str()) < 0) {
+    if (avformat_alloc_output_context2(&format_, nullptr, container, nullptr) < 0) {
         why = std::string("FFmpeg cannot write ") + container + " files";
         return false;
     }
-    const int error = avio_open(&format_->pb, temporary_.c_str(), AVIO_FLAG_WRITE);
-    if (error < 0) {
-        why = path_ + ": cannot create the file (" + errorText(error) + ")";
-        return false;
-    }
-    addTemporaryFile(temporary_.c_str()); // a second stop signal removes it
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
+    if (buffer)
+        io_ = avio_alloc_context(buffer, kIoBufferBytes, 1, &file_, nullptr, &writeToFile,
+                                 file_.streamsThrough() ? nullptr : &seekInFile);
     packet_ = av_packet_alloc();
     picture_ = av_frame_alloc();
     sound_ = av_frame_alloc();
-    return packet_ && picture_ && sound_;
+    if (!io_ || !packet_ || !picture_ || !sound_) {
+        if (!io_) av_free(buffer);
+        why = "no memory for a recording";
+        return false;
+    }
+    format_->pb = io_;
+    return true;
+}
+
+bool VideoRecorder::openFile(std::string& why) {
+    if (file_.open()) return true;
+    why = file_.failure();
+    return false;
 }
 
 bool VideoRecorder::openAudio(std::string& why) {
@@ -178,7 +197,7 @@ bool VideoRecorder::start(uint32_t width, uint32_t rows, FrameRate rate, uint64_
     if (!videoStream_ || !audioStream_ ||
         avcodec_parameters_from_context(videoStream_->codecpar, video_) < 0 ||
         avcodec_parameters_from_context(audioStream_->codecpar, audio_) < 0) {
-        why = "cannot set up the streams of " + path_;
+        why = "cannot set up the streams of " + path();
         return false;
     }
     videoStream_->time_base = video_->time_base;
@@ -187,7 +206,7 @@ bool VideoRecorder::start(uint32_t width, uint32_t rows, FrameRate rate, uint64_
     audioStream_->time_base = audio_->time_base;
     const int error = avformat_write_header(format_, nullptr);
     if (error < 0) {
-        why = path_ + ": cannot write (" + errorText(error) + ")";
+        why = path() + ": cannot write (" + errorText(error) + ")";
         return false;
     }
     started_ = true;
@@ -319,12 +338,15 @@ void VideoRecorder::write(AVPacket* packet, AVCodecContext* codec, AVStream* str
 }
 
 void VideoRecorder::fail(const std::string& what, int error) {
-    if (failure_.empty()) failure_ = path_ + ": " + what + " failed (" + errorText(error) + ")";
+    if (!failure_.empty()) return;
+    // A write the file refused has the system's reason.
+    failure_ = file_.failed() ? file_.failure()
+                              : path() + ": " + what + " failed (" + errorText(error) + ")";
 }
 
 bool VideoRecorder::finish(std::string& why) {
     if (!started_ && failure_.empty())
-        failure_ = path_ + ": the show ended before its first frame; nothing was recorded";
+        failure_ = path() + ": the show ended before its first frame; nothing was recorded";
     if (failure_.empty()) {
         // Sound as long as the pictures: silence after the show's last sound.
         const uint64_t due = (frames_ * pc::kSampleRate * rate_.den + rate_.num / 2) / rate_.num;
@@ -342,29 +364,22 @@ bool VideoRecorder::finish(std::string& why) {
             drain(codec, codec == video_ ? videoStream_ : audioStream_);
         }
         if (failure_.empty()) {
-            const int error = av_write_trailer(format_);
+            int error = av_write_trailer(format_);
+            if (error >= 0) {
+                avio_flush(io_);
+                error = io_->error;
+            }
             if (error < 0) fail("completing the file", error);
         }
-        if (failure_.empty() && avio_closep(&format_->pb) < 0)
-            failure_ = path_ + ": closing the file failed";
     }
     release();
+    if (failure_.empty() && !file_.commit()) failure_ = file_.failure();
     if (!failure_.empty()) {
-        std::remove(temporary_.c_str());
+        file_.discard();
         why = failure_;
         return false;
     }
-    if (replace_) return commitFile(temporary_, path_, why);
-    // Someone took the name while we recorded: use the next free one.
-    const size_t dot = path_.rfind('.');
-    const std::string stem = path_.substr(0, dot);
-    const std::string extension = path_.substr(dot);
-    for (;;) {
-        bool taken = false;
-        if (commitNewFile(temporary_, path_, taken, why)) return true;
-        if (!taken) return false;
-        path_ = nextFreeName(stem, extension);
-    }
+    return true;
 }
 
 } // namespace host

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "host/frame_rate.h"
+#include "host/output_file.h"
 #include "host/upscaler.h"
 #include "host/video_path.h"
 
 struct AVCodecContext;
 struct AVFormatContext;
+struct AVIOContext;
 struct AVFrame;
 struct AVPacket;
 struct AVStream;
@@ -20,17 +22,27 @@ namespace host {
 // Picture and sound of a run in one file, chosen by the extension: .mp4 holds
 // H.264 (yuv420p) and AAC, for sharing; .mkv holds FFV1 and FLAC, lossless.
 // Pictures are upscaled by a whole factor, one video frame per show frame at
-// the VGA's own rate. The file is written under a temporary name and gets its
-// own only when finish() succeeds.
+// the VGA's own rate. The file is an OutputFile like every other output: a
+// temporary file that gets its name only when finish() succeeds, or a device,
+// a pipe or standard output written straight through. A stream cannot be
+// gone back in, so it takes Matroska, which FFmpeg writes straight on; an
+// MP4 is completed by going back to its start, and is refused there.
+// FFmpeg sees the open file, never a name: every name is a local file.
 class VideoRecorder {
   public:
-    // Null (with why) when the file cannot be created or an encoder is missing.
-    // With replace false an existing file is never overwritten.
+    // Null (with why) when the place cannot be written, the container cannot
+    // go there or an encoder is missing. Opens nothing.
     static std::unique_ptr<VideoRecorder> open(const std::string& path, uint32_t scale,
-                                               bool replace, std::string& why);
+                                               std::string& why);
     ~VideoRecorder();
     VideoRecorder(const VideoRecorder&) = delete;
     VideoRecorder& operator=(const VideoRecorder&) = delete;
+
+    // Creates the temporary file, or opens the device or pipe (which waits
+    // for its reader); false (with why) when that failed or was interrupted.
+    bool openFile(std::string& why);
+    // A stop signal ended openFile's wait for a pipe's reader: not a failure.
+    bool interrupted() const { return file_.interrupted(); }
 
     // Fixes the picture size and the frame rate before the first frame. Sound
     // starts at firstSample of the audio stream, the first frame's start.
@@ -41,18 +53,19 @@ class VideoRecorder {
     // 44,100 Hz interleaved stereo, continuing from sample 0 of the run.
     void addAudio(const int16_t* frames, size_t frameCount);
     // Completes the sound to the pictures' length, closes the file and gives
-    // it its name; false (with why) if anything went wrong on the way. Sound
-    // is never cut, only completed with silence.
+    // it its name; false (with why) if anything went wrong on the way, and the
+    // file named stays as it was. Sound is never cut, only completed with
+    // silence.
     bool finish(std::string& why);
 
     // Something went wrong; finish() tells what.
     bool failed() const { return !failure_.empty(); }
     uint64_t frames() const { return frames_; }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return file_.path(); }
 
   private:
-    VideoRecorder(const std::string& path, uint32_t scale, bool replace);
-    bool openFile(std::string& why);
+    explicit VideoRecorder(uint32_t scale);
+    bool openContainer(std::string& why);
     bool openAudio(std::string& why);
     bool openVideo(uint32_t width, uint32_t height, FrameRate rate, std::string& why);
     bool sameAsLast(const pc::FrameView& picture) const;
@@ -65,11 +78,10 @@ class VideoRecorder {
     void fail(const std::string& what, int error);
     void release();
 
-    std::string path_;
-    std::string temporary_;
+    OutputFile file_;
     uint32_t scale_;
-    bool replace_;
-    bool lossless_;
+    bool lossless_ = false;
+    AVIOContext* io_ = nullptr; // FFmpeg's writes, into file_
     AVFormatContext* format_ = nullptr;
     AVCodecContext* video_ = nullptr;
     AVCodecContext* audio_ = nullptr;

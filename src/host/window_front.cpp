@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/display_watch.h"
 #include "runner/colour.h"
 
 namespace host {
@@ -21,6 +22,7 @@ constexpr int kStartScale = 3;
 WindowFront::WindowFront(SdlAudioOut* audio) : audio_(audio) {}
 
 WindowFront::~WindowFront() {
+    if (displayLost()) return; // nothing left to tidy on a display that is gone
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -46,12 +48,13 @@ void WindowFront::open(uint32_t pixelsWide, uint32_t rows) {
     if (!texture_) cannotOpen();
     argb_.assign(size_t(pixelsWide) * rows, 0);
     SDL_StopTextInput();
+    watchWindow(window_);
 }
 
 void WindowFront::present(const pc::FrameView& frame) {
     // Nothing to show before the first graphics mode. The window keeps the
     // size of the first picture; a later one of another size is cut or padded.
-    if (frame.width == 0 || frame.rows == 0) return;
+    if (frame.width == 0 || frame.rows == 0 || displayLost()) return;
     if (!window_) open(frame.width, frame.rows);
     uint32_t palette[256];
     for (size_t i = 0; i < 256; ++i) {
@@ -79,6 +82,7 @@ void WindowFront::pace(pc::Time now) {
 
 bool WindowFront::pollKeys(void (*deliver)(void* context, uint8_t byte), void* context) {
     keys_.beginPoll(deliver, context);
+    if (displayLost()) return false;
     SDL_Event event;
     while (!closed_ && SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
@@ -93,6 +97,10 @@ bool WindowFront::pollKeys(void (*deliver)(void* context, uint8_t byte), void* c
         }
     }
     return !closed_;
+}
+
+const char* WindowFront::lost() const {
+    return displayLost();
 }
 
 void WindowFront::toggleFullscreen() {

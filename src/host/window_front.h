@@ -26,6 +26,7 @@ class WindowFront final : public Front {
     void pace(pc::Time now) override;
     bool pollKeys(void (*deliver)(void* context, uint8_t byte), void* context) override;
     bool takeScreenshotRequest() override { return std::exchange(screenshotRequested_, false); }
+    const char* lost() const override;
 
   private:
     void open(uint32_t width, uint32_t rows);

@@ -4,7 +4,7 @@
 
 namespace host {
 
-std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, uint32_t, bool,
+std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, uint32_t,
                                                    std::string& why) {
     why = path + ": this build records no video; record with the native sarvok";
     return nullptr;
@@ -12,6 +12,9 @@ std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, uint
 
 // Never made (open refuses), so none of these ever runs.
 VideoRecorder::~VideoRecorder() = default;
+bool VideoRecorder::openFile(std::string&) {
+    return false;
+}
 bool VideoRecorder::start(uint32_t, uint32_t, FrameRate, uint64_t, std::string&) {
     return false;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -124,8 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommand{"--record-scale 9", "--record-scale"},
         BadCommand{"--start-at 0", "--start-at expects a frame number N from 1"},
         BadCommand{"--start-at 10 --stop-after 5", "--start-at 10 is after --stop-after 5"},
-        BadCommand{"--screenshot 5:a.png --start-at 10",
-                   "--screenshot 5 is before --start-at 10"}));
+        BadCommand{"--screenshot 5:a.png --start-at 10", "--screenshot 5 is before --start-at 10"},
+        BadCommand{"--wav a.wav --wav b.wav", "--wav is given twice; it takes one value"},
+        BadCommand{"--start-at 5 --start-at 6", "--start-at is given twice"},
+        BadCommand{"--stop-after 5 --stop-after 6", "--stop-after is given twice"},
+        BadCommand{"--headless ''", "an empty argument (\"\") is not an option"}));
 
 TEST_F(CliTest, UnwritableOutputIsReportedBeforeTheShow) {
     const CommandResult r =
@@ -142,6 +146,45 @@ TEST_F(CliTest, ScreenshotOfAFrameNeverReachedFails) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("--screenshot 9"), std::string::npos) << r.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));
+}
+
+// The screen of a terminal after text with carriage returns and line
+// clearing: what a user reads, line by line.
+std::vector<std::string> terminalLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    size_t column = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        std::string& line = lines.back();
+        if (text.compare(i, 3, "\033[K") == 0) {
+            line.resize(std::min(line.size(), column));
+            i += 2;
+        } else if (text[i] == '\r') {
+            column = 0;
+        } else if (text[i] == '\n') {
+            lines.emplace_back();
+            column = 0;
+        } else {
+            if (column < line.size())
+                line[column] = text[i];
+            else
+                line += text[i];
+            ++column;
+        }
+    }
+    return lines;
+}
+
+TEST_F(CliTest, OnATerminalTheProgressBarLeavesTheShowsLineStanding) {
+    const CommandResult r = testing_support::runIn(dir.string(), "script",
+                                                   std::string("-qec \"'") + SARVOK_BINARY +
+                                                       "' --headless --stop-after 60 --wav w.wav\" "
+                                                       "/dev/null");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const std::vector<std::string> lines = terminalLines(r.output);
+    ASSERT_GE(lines.size(), 2u) << r.output;
+    EXPECT_EQ(lines[0], "Gravis Ultrasound at port 220h found.") << r.output;
+    EXPECT_EQ(lines[1].substr(0, 1), "[") << r.output;
+    EXPECT_NE(lines[1].find("frame 60/60 100.0%"), std::string::npos) << r.output;
 }
 
 // The files a whole-show run leaves, pinned byte for byte: a change to the WAV,

@@ -45,6 +45,7 @@ struct OutputsTest : ::testing::Test {
         std::ofstream(dir / "old.jsonl") << "old trace\n";
         std::ofstream(dir / "old.wav") << "old sound\n";
         fs::create_symlink("old.jsonl", dir / "link.jsonl");
+        fs::create_hard_link(dir / "old.wav", dir / "hard.wav");
         ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -57,7 +58,7 @@ struct OutputsTest : ::testing::Test {
         for (const auto& entry : fs::directory_iterator(dir)) {
             const std::string name = entry.path().filename().string();
             const bool planted = name == "folder" || name == "old.jsonl" || name == "old.wav" ||
-                                 name == "link.jsonl" || name == "pipe" ||
+                                 name == "link.jsonl" || name == "hard.wav" || name == "pipe" ||
                                  name.rfind("scratch", 0) == 0;
             const bool expected = std::find(made.begin(), made.end(), name) != made.end();
             EXPECT_TRUE(planted || expected) << "left behind: " << name;
@@ -99,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"--trace old.jsonl --wav old.jsonl", 2, "old.jsonl is named by two outputs"},
         Refusal{"--wav old.wav --screenshot 3:./old.wav", 2, "named by two outputs"},
         Refusal{"--trace link.jsonl --wav old.jsonl", 2, "named by two outputs"},
+        Refusal{"--wav old.wav --trace hard.wav", 2,
+                "hard.wav and old.wav are one file, named by two outputs"},
         Refusal{"--screenshot 1:a.png --screenshot 2:a.png --wav old.wav", 2,
                 "a.png is named by two outputs"},
         // A failure after the show ran: no output is published.
@@ -158,9 +161,10 @@ class StopSignalTest : public OutputsTest, public ::testing::WithParamInterface<
 // Half-way through a run (once the temporary WAV holds a second of sound),
 // the signal stops the show through its shutdown: a WAV of exactly the frames
 // run, the same as a run told to stop at that frame, and a complete trace.
+// (A script's background job starts with SIGINT ignored: env undoes that.)
 TEST_P(StopSignalTest, StopsThroughTheShutdownWithFinishedOutputs) {
     const std::string script =
-        std::string("$S --headless --wav w.wav --trace t.jsonl & pid=$!; "
+        std::string("env --default-signal $S --headless --wav w.wav --trace t.jsonl & pid=$!; "
                     "while kill -0 $pid && [ $(cat .w.wav.* 2>&1 | wc -c) -lt 200000 ]; "
                     "do sleep 0.01; done; kill -") +
         GetParam().name + " $pid; wait $pid; code=$?; soxi -s w.wav >scratch.soxi; exit $code";
@@ -195,15 +199,98 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
                                            Signal{"HUP", 129}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct Waiting {
+    const char* args;
+    std::vector<std::string> made;
+};
+
+void PrintTo(const Waiting& w, std::ostream* os) {
+    *os << w.args;
+}
+
+class WaitingForAReaderTest : public OutputsTest, public ::testing::WithParamInterface<Waiting> {};
+
+// A pipe nobody reads holds its output's open; a signal then, before the
+// show's first frame or during the show, is a stop like any other: the
+// other outputs hold what ran, and a recording its first frame.
+TEST_P(WaitingForAReaderTest, ASignalStopsTheShowAndKeepsTheOtherOutputs) {
+    const CommandResult r =
+        run(std::string("$S --headless --record-scale 1 --trace t.jsonl ") + GetParam().args +
+            " & pid=$!; while kill -0 $pid && ! ls .t.jsonl.* >/dev/null 2>&1; do sleep 0.01; "
+            "done; sleep 0.3; kill -INT $pid; for i in $(seq 300); do kill -0 $pid || break; "
+            "sleep 0.1; done 2>/dev/null; kill -KILL $pid 2>/dev/null; wait $pid");
+    EXPECT_EQ(r.code, 130) << r.output;
+    EXPECT_NE(r.output.find("sarvok: stopped by signal"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Interrupted"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("nothing was recorded"), std::string::npos) << r.output;
+    const std::string trace = readFile(dir / "t.jsonl");
+    EXPECT_NE(trace.find("\"event\":\"stopped\""), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\"event\":\"exit\",\"code\":130}\n"), std::string::npos) << trace;
+    std::vector<std::string> made = GetParam().made;
+    made.push_back("t.jsonl");
+    for (const std::string& name : made)
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+    if (fs::exists(dir / "r.mkv")) {
+        const CommandResult frames =
+            run("ffprobe -v error -count_frames -select_streams v -show_entries "
+                "stream=nb_read_frames -of csv=p=0 r.mkv");
+        EXPECT_EQ(frames.output, "1\n") << "the first frame";
+    }
+    expectOnlyPlantedFilesAnd(made);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaitingForAReaderTest,
+                         ::testing::Values(Waiting{"--record r.mkv --wav pipe", {"r.mkv"}},
+                                           Waiting{"--wav w.wav --record pipe", {"w.wav"}},
+                                           Waiting{"--wav w.wav --screenshot 5:pipe", {"w.wav"}}));
+
 TEST_F(OutputsTest, ASecondSignalEndsAtOnceLeavingNoTemporaryFile) {
     const CommandResult r =
-        run("$S --headless --wav w.wav --trace t.jsonl & pid=$!; "
+        run("env --default-signal $S --headless --wav w.wav --trace t.jsonl & pid=$!; "
             "while kill -0 $pid && [ $(cat .w.wav.* 2>&1 | wc -c) -lt 200000 ]; "
             "do sleep 0.01; done; "
             "kill -INT $pid; kill -INT $pid; wait $pid");
     EXPECT_EQ(r.code, 130) << r.output;
     // Either the first stop already finished the outputs or they are gone.
     expectOnlyPlantedFilesAnd({"w.wav", "t.jsonl"});
+}
+
+// A crash (a signal that is sent stands in for one) ends the program, yet
+// leaves no temporary file behind.
+TEST_F(OutputsTest, ACrashLeavesNoTemporaryFile) {
+    const CommandResult r =
+        run("$S --headless --wav w.wav --trace t.jsonl & pid=$!; "
+            "while kill -0 $pid && [ $(cat .w.wav.* 2>&1 | wc -c) -lt 200000 ]; "
+            "do sleep 0.01; done; kill -SEGV $pid; wait $pid");
+    EXPECT_NE(r.code, 0) << r.output;
+    expectOnlyPlantedFilesAnd({});
+}
+
+// Whoever started the program may have told it to ignore a stop signal:
+// nohup, a script's background job (SIGINT), env. It stays ignored, and the
+// show runs to its end with its outputs.
+TEST_F(OutputsTest, StopSignalsIgnoredAtTheStartStayIgnored) {
+    const CommandResult r =
+        run("signal_half_way() { while kill -0 $1 && [ $(cat .$2.wav.* 2>&1 | wc -c) -lt 200000 ]; "
+            "do sleep 0.01; done; kill -$3 $1 || echo $2 ended before the signal; "
+            "wait $1; echo $2 $?; }; "
+            "nohup $S --headless --wav hup.wav --trace hup.jsonl >scratch.hup 2>&1 & "
+            "signal_half_way $! hup HUP; "
+            "$S --headless --wav int.wav --trace int.jsonl >scratch.int 2>&1 & "
+            "signal_half_way $! int INT; "
+            "env --ignore-signal=TERM $S --headless --wav term.wav --trace term.jsonl "
+            ">scratch.term 2>&1 & signal_half_way $! term TERM");
+    EXPECT_EQ(r.output, "hup 0\nint 0\nterm 0\n");
+    for (const char* name : {"hup", "int", "term"}) {
+        const std::string trace = readFile(dir / (std::string(name) + ".jsonl"));
+        const std::string end = "{\"frame\":15741,\"event\":\"exit\",\"code\":0}\n";
+        EXPECT_TRUE(trace.size() > end.size() && trace.substr(trace.size() - end.size()) == end)
+            << name << ": " << readFile(dir / (std::string("scratch.") + name));
+        EXPECT_EQ(fs::file_size(dir / (std::string(name) + ".wav")),
+                  fs::file_size(dir / "hup.wav"));
+    }
+    expectOnlyPlantedFilesAnd(
+        {"hup.wav", "hup.jsonl", "int.wav", "int.jsonl", "term.wav", "term.jsonl"});
 }
 
 } // namespace

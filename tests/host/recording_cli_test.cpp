@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -40,6 +42,13 @@ struct RecordingCliTest : ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(dir); }
     CommandResult sarvok(const std::string& args) {
         return testing_support::runIn(dir.string(), SARVOK_BINARY, args);
+    }
+    CommandResult script(const std::string& text) {
+        return testing_support::runScriptIn(dir.string(), SARVOK_BINARY, text);
+    }
+    // Video frames in a file, as ffprobe counts them; -1 when it cannot read it.
+    double framesIn(const std::string& file) {
+        return value(probe("file:" + file, "stream=nb_read_frames"), "nb_read_frames");
     }
     // ffprobe, a reader nobody here wrote: KEY=VALUE lines of the entries asked for.
     std::string probe(const std::string& file, const std::string& entries) {
@@ -179,7 +188,7 @@ TEST_F(RecordingCliTest, CtrlCHalfWayLeavesAFinishedPlayableFile) {
     while (!recording && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         for (const auto& f : files())
-            recording = recording || f.string().starts_with("show.mp4.part");
+            recording = recording || f.string().starts_with(".show.mp4.");
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
     kill(pid, SIGINT);
@@ -221,6 +230,116 @@ TEST_F(RecordingCliTest, WithoutADisplayTheShowIsRecordedUnderAFreeName) {
         << r.output;
     EXPECT_EQ(std::filesystem::file_size(dir / "sarvok.mp4"), 4u) << "never overwritten";
     EXPECT_EQ(value(probe("sarvok-1.mp4", "stream=nb_read_frames"), "nb_read_frames"), 40);
+}
+
+// What FFmpeg would take for a protocol or a device is a file name here.
+TEST_F(RecordingCliTest, EveryNameIsALocalFile) {
+    for (const std::string name :
+         {"a:b.mp4", "12:30 show.mkv", "http:z.mp4", "pipe:1.mkv", "file:x.mkv"}) {
+        SCOPED_TRACE(name);
+        const CommandResult r =
+            sarvok("--headless --stop-after 3 --record-scale 1 --record '" + name + "'");
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_LT(r.output.size(), 100u) << "nothing recorded onto standard output";
+        EXPECT_EQ(files(), std::vector<std::filesystem::path>{name});
+        EXPECT_EQ(framesIn(name), 3);
+        std::filesystem::remove(dir / name);
+    }
+}
+
+// As every other output: through a link to its file, and into a pipe or onto
+// standard output as it comes, in the container that needs no going back.
+TEST_F(RecordingCliTest, ARecordingGoesWhereItsNameLeads) {
+    std::ofstream(dir / "real.mkv") << "old";
+    std::filesystem::create_symlink("real.mkv", dir / "link.mkv");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((dir / "pipe.mp4").c_str(), 0644), 0);
+    const std::string run = "$S --headless --stop-after 20 --record-scale 1 --record ";
+
+    CommandResult r = script(run + "link.mkv");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.mkv"));
+    EXPECT_EQ(framesIn("real.mkv"), 20);
+
+    // The reader is let go even when nothing was written to it.
+    r = script("cat pipe >from-pipe.mkv & " + run +
+               "pipe; code=$?; exec 3<>pipe 3>&-; wait; exit $code");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
+    EXPECT_EQ(framesIn("from-pipe.mkv"), 20);
+
+    r = script(run + "- >from-stdout.mkv");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("Gravis Ultrasound"), std::string::npos) << "on standard error";
+    EXPECT_EQ(framesIn("from-stdout.mkv"), 20);
+
+    // No reader is needed to be told.
+    r = script("timeout 20 " + run + "pipe.mp4");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("sarvok: pipe.mp4: an MP4 cannot be written to a pipe or a device"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("Gravis"), std::string::npos) << "the show did not start";
+}
+
+TEST_F(RecordingCliTest, ARecordingKeepsTheModeOfTheFileItReplaces) {
+    std::ofstream(dir / "show.mkv") << "old";
+    std::filesystem::permissions(dir / "show.mkv", std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_write);
+    const CommandResult r = sarvok("--headless --stop-after 3 --record-scale 1 --record show.mkv");
+    ASSERT_EQ(r.code, 0) << r.output;
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "show.mkv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(framesIn("show.mkv"), 3);
+}
+
+// Up to the longest name a file system allows, however long the temporary one would be.
+TEST_F(RecordingCliTest, NamesUpToTheLongestAreAccepted) {
+    for (const size_t length : {247u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string video = std::string(length - 4, 'v') + ".mkv";
+        const std::string sound = std::string(length - 4, 's') + ".wav";
+        const CommandResult r = sarvok("--headless --stop-after 3 --record-scale 1 --record " +
+                                       video + " --wav " + sound);
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(framesIn(video), 3);
+        EXPECT_GT(std::filesystem::file_size(dir / sound), 44u);
+        EXPECT_EQ(files().size(), 2u) << "no temporary file left";
+        std::filesystem::remove(dir / video);
+        std::filesystem::remove(dir / sound);
+    }
+}
+
+// Two runs started together each claim their own free name, and each says
+// the same name first and last.
+TEST_F(RecordingCliTest, TwoRunsWithoutADisplayTakeTwoFreeNames) {
+    const std::string run =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER $S --stop-after 20";
+    const CommandResult r = script(run + " >a.txt 2>&1 & " + run +
+                                   " >b.txt 2>&1; b=$?; wait $!; a=$?; cat a.txt; echo @; "
+                                   "cat b.txt; rm a.txt b.txt; exit $((a + b))");
+    ASSERT_EQ(r.code, 0) << r.output;
+    const auto between = [](const std::string& text, const std::string& before,
+                            const std::string& after) {
+        const size_t from = text.find(before);
+        if (from == std::string::npos) return std::string("(none)");
+        const size_t start = from + before.size();
+        return text.substr(start, text.find(after, start) - start);
+    };
+    std::vector<std::filesystem::path> said;
+    for (const std::string& one :
+         {r.output.substr(0, r.output.find('@')), r.output.substr(r.output.find('@'))}) {
+        const std::string first = between(one, "recording the show to ", " instead");
+        EXPECT_EQ(between(one, "recorded in " + dir.string() + "/", "\n"), first) << one;
+        EXPECT_EQ(framesIn(first), 20);
+        said.push_back(first);
+    }
+    std::vector<std::filesystem::path> made = files();
+    std::sort(made.begin(), made.end());
+    std::sort(said.begin(), said.end());
+    EXPECT_EQ(made, (std::vector<std::filesystem::path>{"sarvok-1.mp4", "sarvok.mp4"}));
+    EXPECT_EQ(said, made);
 }
 
 TEST_F(RecordingCliTest, HelpShowsEveryOptionWithAnExample) {

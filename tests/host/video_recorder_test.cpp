@@ -128,6 +128,14 @@ struct RecorderTest : ::testing::Test {
     }
 };
 
+// A recorder with its file open, as a run has it before its first frame.
+std::unique_ptr<VideoRecorder> openRecorder(const std::string& path, uint32_t scale,
+                                            std::string& why) {
+    auto recorder = VideoRecorder::open(path, scale, why);
+    if (recorder && !recorder->openFile(why)) recorder.reset();
+    return recorder;
+}
+
 // A ramp of distinct samples, left and right apart.
 std::vector<int16_t> ramp(size_t frames) {
     std::vector<int16_t> s(frames * 2);
@@ -141,7 +149,7 @@ std::vector<int16_t> ramp(size_t frames) {
 TEST_F(RecorderTest, LosslessFileHoldsTheUpscaledFramesAndTheSoundFromTheFirstFrameOn) {
     const std::string path = (dir / "take.mkv").string();
     std::string why;
-    auto recorder = VideoRecorder::open(path, 2, true, why);
+    auto recorder = openRecorder(path, 2, why);
     ASSERT_TRUE(recorder) << why;
     const std::vector<int16_t> sound = ramp(6000);
     const uint64_t firstSample = 700;
@@ -185,7 +193,7 @@ TEST_F(RecorderTest, LosslessFramesThatChangeInPlacesDecodeToEveryFrameExactly) 
     // of one colour must not.
     const std::string path = (dir / "take.mkv").string();
     std::string why;
-    auto recorder = VideoRecorder::open(path, 2, true, why);
+    auto recorder = openRecorder(path, 2, why);
     ASSERT_TRUE(recorder) << why;
     ASSERT_TRUE(recorder->start(40, 20, kShowRate, 0, why)) << why;
     std::vector<Picture> frames;
@@ -216,7 +224,7 @@ TEST_F(RecorderTest, LosslessFramesThatChangeInPlacesDecodeToEveryFrameExactly) 
 TEST_F(RecorderTest, ShareableFileHasTheExactFrameRateAndSoundAsLongAsThePictures) {
     const std::string path = (dir / "take.mp4").string();
     std::string why;
-    auto recorder = VideoRecorder::open(path, 4, true, why);
+    auto recorder = openRecorder(path, 4, why);
     ASSERT_TRUE(recorder) << why;
     ASSERT_TRUE(recorder->start(20, 10, kShowRate, 0, why)) << why;
     const std::vector<int16_t> sound = ramp(740);
@@ -241,42 +249,21 @@ TEST_F(RecorderTest, ShareableFileHasTheExactFrameRateAndSoundAsLongAsThePicture
 
 TEST_F(RecorderTest, ARecordingThatCannotBeMadeLeavesNoFile) {
     std::string why;
-    EXPECT_FALSE(VideoRecorder::open((dir / "no/such/dir/a.mkv").string(), 4, true, why));
+    EXPECT_FALSE(openRecorder((dir / "no/such/dir/a.mkv").string(), 4, why));
     EXPECT_NE(why.find("no/such/dir/a.mkv"), std::string::npos) << why;
 
-    auto recorder = VideoRecorder::open((dir / "empty.mkv").string(), 4, true, why);
+    auto recorder = openRecorder((dir / "empty.mkv").string(), 4, why);
     ASSERT_TRUE(recorder) << why;
     EXPECT_FALSE(recorder->finish(why)) << "no frame came";
     EXPECT_NE(why.find("nothing was recorded"), std::string::npos) << why;
     EXPECT_EQ(filesIn(), 0u);
 
-    recorder = VideoRecorder::open((dir / "dropped.mp4").string(), 4, true, why);
+    recorder = openRecorder((dir / "dropped.mp4").string(), 4, why);
     ASSERT_TRUE(recorder) << why;
     ASSERT_TRUE(recorder->start(8, 8, kShowRate, 0, why)) << why;
     recorder->addFrame(Picture(8, 8, 0).view());
     recorder.reset(); // the run ended without finishing it
     EXPECT_EQ(filesIn(), 0u);
-}
-
-TEST_F(RecorderTest, WithoutReplaceAnExistingFileIsKept) {
-    const std::filesystem::path taken = dir / "sarvok.mkv";
-    std::FILE* f = std::fopen(taken.c_str(), "w");
-    std::fputs("mine", f);
-    std::fclose(f);
-    std::string why;
-    EXPECT_FALSE(VideoRecorder::open(taken.string(), 2, false, why));
-
-    // The name was free at the start, but taken when the recording was done.
-    const std::filesystem::path late = dir / "late.mkv";
-    auto recorder = VideoRecorder::open(late.string(), 2, false, why);
-    ASSERT_TRUE(recorder) << why;
-    ASSERT_TRUE(recorder->start(8, 8, kShowRate, 0, why)) << why;
-    recorder->addFrame(Picture(8, 8, 0).view());
-    std::filesystem::copy_file(taken, late);
-    ASSERT_TRUE(recorder->finish(why)) << why;
-    EXPECT_EQ(recorder->path(), (dir / "late-1.mkv").string());
-    EXPECT_EQ(std::filesystem::file_size(late), 4u);
-    EXPECT_GT(std::filesystem::file_size(dir / "late-1.mkv"), 4u);
 }
 
 } // namespace

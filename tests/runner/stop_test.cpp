@@ -85,11 +85,11 @@ TEST(StopFromASignal, TermAndIntEndThroughTheShutdownWithTheShellsExitCode) {
         // with one and its sound written it takes longer, time enough for a
         // signal sent as soon as the trace's temporary file exists (the
         // program has started by then). The watchdog ends it the hard way if
-        // the signal does not.
+        // the signal does not. (env undoes the SIGINT a background job ignores.)
         std::FILE* f = std::fopen(script.c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fprintf(f,
-                     "'%s' --headless --wav '%s' --trace '%s' & pid=$!\n"
+                     "env --default-signal '%s' --headless --wav '%s' --trace '%s' & pid=$!\n"
                      "(sleep 20; kill -9 $pid) >/dev/null 2>&1 & watchdog=$!\n"
                      "for i in $(seq 200); do set -- '%s'/.sarvok-signal-%s.jsonl.*;"
                      " [ -e \"$1\" ] && break; sleep 0.05; done\n"
