@@ -429,7 +429,8 @@ test('Space pauses the picture and the sound; arrows step a frame either way; th
   assert.equal(await canvasText(page), picture, 'a step back shows the frame again');
 
   await page.click('#link');
-  const address = await page.inputValue('#link-address').catch(() => page.textContent('#link-address'));
+  const address = await page.textContent('#link-address');
+  assert.equal(new URL(page.url()).hash, `#f=${paused.frame}`, 'the address bar holds the link too');
   assert.ok(address.endsWith(`#f=${paused.frame}`), address);
 
   await page.keyboard.press('Space');

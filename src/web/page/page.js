@@ -410,6 +410,7 @@ class Page {
     this.ended = null;
     delete document.body.dataset.ended;
     startButton.hidden = this.started;
+    if (this.started) status.textContent = HELP;
     this.#seekTo = 0;
     this.#step = false;
     this.#dropSound();
@@ -439,9 +440,11 @@ class Page {
 
 function showPosition(page) {
   if (!seekBar.matches(':active')) seekBar.value = String(page.frame);
-  seekBar.setAttribute('aria-valuetext', `${timeText(page.frame, page.lastFrame)}, frame ${page.frame}`);
+  // Once a second is enough for the clock and for a screen reader on the seek bar.
   const text = timeText(page.frame, page.lastFrame);
-  if (timeLabel.textContent !== text) timeLabel.textContent = text;
+  if (timeLabel.textContent === text) return;
+  timeLabel.textContent = text;
+  seekBar.setAttribute('aria-valuetext', text);
 }
 
 function showPlaying(page) {
