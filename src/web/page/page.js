@@ -189,6 +189,7 @@ class Page {
       console.warn('no marks on the seek bar:', e);
       return;
     }
+    this.#marksWorker.onerror = (e) => console.warn('no marks on the seek bar:', e.message);
     this.#marksWorker.onmessage = ({ data }) => {
       if (data.id !== this.#marksAsked.id) return; // answers a question no longer asked
       this.marksMillis = performance.now() - this.#marksAsked.at;
