@@ -15,7 +15,7 @@ EM_JS(void, pageSound, (const int16_t* frames, uint32_t count),
 EM_JS(void, pageConsole, (const char* text, uint32_t length),
       { Module.page.console(UTF8ToString(text, length)); });
 EM_JS(int, pageNextKey, (), { return Module.page.nextKey(); });
-// What the page wants next: 0 go on, a frame number to seek there, -1 stop.
+// What the page wants next: 0 go on, or a frame number to seek there.
 EM_ASYNC_JS(double, pageWaitFrame, (double frame, double virtualMillis),
             { return await Module.page.waitFrame(frame, virtualMillis); });
 // The viewer's presses as frame, byte, frame, byte ...
@@ -66,7 +66,6 @@ bool PageOutputs::betweenFrames(pc::Time now) {
         pagePresses(pairs.data(), static_cast<int>(pairs.size() / 2));
     }
     const double next = pageWaitFrame(static_cast<double>(core_->frame()), millis);
-    if (next < 0) return false;
     if (next > 0) {
         core_->seek(static_cast<uint64_t>(next));
         return true;

@@ -114,7 +114,7 @@ class Page {
       this.#worklet.port.onmessage = (e) => {
         if (e.data !== this.#played) this.#lastMove = performance.now();
         this.#played = e.data;
-        this.#poke();
+        if (!this.holding) this.#poke(); // a hold waits for the viewer, not for the sound
       };
     } catch (e) {
       console.warn('no sound:', e);
@@ -205,9 +205,9 @@ class Page {
   }
 
   // After each frame: holds the show while paused and to the pace of its
-  // sound. Returns 0 to go on, a frame to seek to, -1 to stop.
+  // sound. Returns 0 to go on, or a frame to seek to.
   async waitFrame(frame, virtualMillis) {
-    this.#clearWake();
+    this.#wake = null;
     for (;;) {
       if (this.#seekTo > 0) {
         const target = this.#seekTo;
@@ -244,10 +244,6 @@ class Page {
       this.#wake = resolve;
       if (ms !== null) setTimeout(resolve, ms);
     });
-  }
-
-  #clearWake() {
-    this.#wake = null;
   }
 
   #poke() {
