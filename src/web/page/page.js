@@ -447,7 +447,6 @@ function showPosition(page) {
 function showPlaying(page) {
   const playing = page.started && !page.paused && page.running;
   playButton.textContent = playing ? 'Pause' : 'Play';
-  document.body.dataset.paused = playing ? '' : '1';
   if (!playing) showControls();
   else hideControlsSoon();
 }
