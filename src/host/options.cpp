@@ -5,6 +5,7 @@
 
 #include "host/captions_writer.h"
 #include "host/output_file.h"
+#include "host/video_path.h"
 #include "host/video_recorder.h"
 
 namespace host {
@@ -94,8 +95,11 @@ const char* helpText() {
            "                          onto a pipe, a device or - (standard output) always\n"
            "                          .mkv, as an MP4 is completed by going back in the file\n"
            "                            sarvok --headless --record show.mp4\n"
+           "                          or a looping clip without sound: .webp (lossless) or\n"
+           "                          .gif (every other frame)\n"
+           "                            sarvok --headless --record clip.webp --stop-after 300\n"
            "  --record-scale K        enlarge each pixel to K x K in the recording, 1..8\n"
-           "                          (default 4: 1280 x 816)\n"
+           "                          (default 4: 1280 x 816; 2 for .webp and .gif)\n"
            "                            sarvok --headless --record show.mkv --record-scale 2\n"
            "  --screenshot N:FILE     frame N as an indexed PNG (320 x 204); may repeat\n"
            "                            sarvok --headless --screenshot 900:title.png\n"
@@ -142,6 +146,7 @@ const char* programVersion() {
 
 ParseResult parseOptions(int argc, const char* const* argv) {
     Options o;
+    bool scaleGiven = false;
     auto bad = [](const std::string& message) { return ParseResult{std::nullopt, message}; };
     std::set<std::string> given;
     for (int i = 1; i < argc; ++i) {
@@ -201,15 +206,17 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                 return bad("--captions expects FILE.vtt or FILE.srt");
             o.captionsPath = value;
         } else if (arg == "--record") {
-            if (!needValue(value) || (!isVideoPath(value) && !isStream(value)))
-                return bad("--record expects FILE.mp4 or FILE.mkv (or -, a pipe or a device, "
-                           "written as .mkv)");
+            if (!needValue(value) ||
+                (!isVideoPath(value) && !isClipPath(value) && !isStream(value)))
+                return bad("--record expects FILE.mp4, FILE.mkv, FILE.webp or FILE.gif (or -, a "
+                           "pipe or a device, written as .mkv)");
             o.recordPath = value;
         } else if (arg == "--record-scale") {
             uint64_t k = 0;
             if (!needValue(value) || !parseNumber(value, 8, k) || k == 0)
                 return bad("--record-scale expects a whole number K from 1 to 8");
             o.recordScale = static_cast<uint32_t>(k);
+            scaleGiven = true;
         } else if (arg == "--gus-port") {
             uint64_t port = 0;
             if (!needValue(value) || !parseNumber(value, 0xFFFF, port) || port < 0x200 ||
@@ -228,6 +235,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         if (s.frame < o.startAt)
             return bad("--screenshot " + std::to_string(s.frame) + " is before --start-at " +
                        std::to_string(o.startAt) + "; the frames before it are not shown");
+    if (!scaleGiven && isClipPath(o.recordPath)) o.recordScale = 2; // small enough to share
     std::vector<std::string> outputs;
     for (const ScreenshotRequest& s : o.screenshots)
         outputs.push_back(s.path);

@@ -10,6 +10,7 @@
 #include "host/png_writer.h"
 #include "host/stop_signal.h"
 #include "host/temporary_files.h"
+#include "host/video_path.h"
 #include "runner/picture_block.h"
 
 namespace host {
@@ -57,7 +58,10 @@ bool ShowRunner::prepare(std::string& why) {
     if (wavOpen_ && !wav_.prepare(options_.wavPath, why)) return false;
     captionsOpen_ = !options_.captionsPath.empty();
     if (captionsOpen_ && !captions_.prepare(options_.captionsPath, why)) return false;
-    if (!options_.recordPath.empty()) {
+    if (isClipPath(options_.recordPath)) {
+        clip_ = ClipWriter::prepare(options_.recordPath, options_.recordScale, why);
+        if (!clip_) return false;
+    } else if (!options_.recordPath.empty()) {
         recorder_ = VideoRecorder::open(options_.recordPath, options_.recordScale, why);
         if (!recorder_) return false;
     }
@@ -82,12 +86,17 @@ bool ShowRunner::prepare(std::string& why) {
         why = captions_.file().failure();
         return false;
     }
+    if (clip_ && !clip_->open()) {
+        why = clip_->file().failure();
+        return false;
+    }
     // The show's console text must not run into an output on standard output.
     for (OutputFile* file : outputs())
         if (file->path() == "-") console_ = stderr;
     if (options_.recordPath == "-") console_ = stderr;
     const bool writesFiles =
-        !screenshots_.empty() || traceOpen_ || wavOpen_ || captionsOpen_ || recorder_;
+        !screenshots_.empty() || traceOpen_ || wavOpen_ || captionsOpen_ || recorder_ ||
+                             clip_;
     if (options_.headless && writesFiles)
         progress_ = std::make_unique<ProgressBar>(ProgressBar::onTerminal(
             std::max(options_.stopAfter.value_or(kWholeShowFrames), options_.startAt) -
@@ -101,6 +110,7 @@ std::vector<OutputFile*> ShowRunner::outputs() {
         files.push_back(s.get());
     if (wavOpen_) files.push_back(&wav_.file());
     if (captionsOpen_) files.push_back(&captions_.file());
+    if (clip_) files.push_back(&clip_->file());
     if (traceOpen_) files.push_back(&trace_.file()); // last: it holds the exit code
     return files;
 }
@@ -148,6 +158,7 @@ int ShowRunner::finishOutputs(int showCode) {
     }
     if (wavOpen_ && !wav_.complete()) noteFailure(wav_.file().failure());
     if (captionsOpen_ && !captions_.file().close()) noteFailure(captions_.file().failure());
+    if (clip_ && failure_.empty() && !clip_->finish()) noteFailure(clip_->file().failure());
     const auto exitCode = [&] {
         if (!failure_.empty()) return 1;
         if (stopSignalled()) return 128 + stopSignal();
@@ -178,6 +189,10 @@ void ShowRunner::frame(uint64_t number, const pc::FrameView& view) {
     lastFrame_ = number;
     if (front_) front_->present(view);
     if (recorder_) record(view);
+    if (clip_) {
+        clip_->addFrame(view, rate_);
+        if (clip_->file().failed()) noteFailure(clip_->file().failure());
+    }
     for (size_t i = 0; i < screenshots_.size(); ++i) {
         if (options_.screenshots[i].frame != number) continue;
         OutputFile& file = *screenshots_[i];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/captions_writer.h"
+#include "host/clip_writer.h"
 #include "host/frame_rate.h"
 #include "host/front.h"
 #include "host/options.h"
@@ -81,6 +82,7 @@ class ShowRunner : private runner::Outputs, private RunControl {
     uint64_t exitFrame_ = 0;
     std::string failure_;
     std::unique_ptr<VideoRecorder> recorder_;
+    std::unique_ptr<ClipWriter> clip_; // --record FILE.webp or .gif instead
     std::string recordedPath_;
     bool started_ = false;     // frame 1 has begun
     uint64_t firstSample_ = 0; // the first sound sample of frame 1

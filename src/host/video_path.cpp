@@ -26,4 +26,12 @@ bool isLosslessVideoPath(const std::string& path) {
     return endsWith(path, ".mkv");
 }
 
+bool isClipPath(const std::string& path) {
+    return endsWith(path, ".webp") || isGifPath(path);
+}
+
+bool isGifPath(const std::string& path) {
+    return endsWith(path, ".gif");
+}
+
 } // namespace host

@@ -1,6 +1,7 @@
 #include "web/page_outputs.h"
 
 #include <emscripten.h>
+#include <vector>
 
 #include "runner/colour.h"
 
@@ -14,8 +15,12 @@ EM_JS(void, pageSound, (const int16_t* frames, uint32_t count),
 EM_JS(void, pageConsole, (const char* text, uint32_t length),
       { Module.page.console(UTF8ToString(text, length)); });
 EM_JS(int, pageNextKey, (), { return Module.page.nextKey(); });
-EM_ASYNC_JS(int, pageWaitFrame, (double frame, double virtualMillis),
+// What the page wants next: 0 go on, or a frame number to seek there.
+EM_ASYNC_JS(double, pageWaitFrame, (double frame, double virtualMillis),
             { return await Module.page.waitFrame(frame, virtualMillis); });
+// The viewer's presses as frame, byte, frame, byte ...
+EM_JS(void, pagePresses, (const double* pairs, int count),
+      { Module.page.presses(Array.from(HEAPF64.subarray(pairs >> 3, (pairs >> 3) + 2 * count))); });
 
 namespace web {
 
@@ -47,7 +52,24 @@ bool PageOutputs::betweenFrames(pc::Time now) {
     pageSound(sound_.data(), static_cast<uint32_t>(sound_.size() / 2));
     sound_.clear();
     const double millis = static_cast<double>(pc::periodsIn(now, 1, 1000000)) / 1000.0;
-    if (!pageWaitFrame(static_cast<double>(core_->frame()), millis)) return false;
+    // Esc is the one key the show knows: its presses and releases move the seek bar's marks.
+    int escapes = 0;
+    for (const runner::KeyAtFrame& key : core_->keys().presses())
+        escapes += (key.byte & 0x7F) == 0x01;
+    if (escapes != escapes_) {
+        escapes_ = escapes;
+        std::vector<double> pairs;
+        for (const runner::KeyAtFrame& key : core_->keys().presses()) {
+            pairs.push_back(static_cast<double>(key.frame));
+            pairs.push_back(key.byte);
+        }
+        pagePresses(pairs.data(), static_cast<int>(pairs.size() / 2));
+    }
+    const double next = pageWaitFrame(static_cast<double>(core_->frame()), millis);
+    if (next > 0) {
+        core_->seek(static_cast<uint64_t>(next));
+        return true;
+    }
     for (int byte = pageNextKey(); byte >= 0; byte = pageNextKey())
         core_->pressKey(static_cast<uint8_t>(byte));
     return true;

@@ -8,8 +8,8 @@ namespace web {
 
 // The show's streams on the page: frames to the canvas as RGBA, sound to the
 // audio worklet, console lines to the page. Between frames it yields to the
-// browser (page.js decides how long: the audio clock, or at once when a test
-// runs ahead) and takes the keys the page has queued.
+// browser (page.js decides how long: the audio clock, or a pause) and then
+// takes the keys the page has queued, or seeks where the page asks.
 class PageOutputs final : public runner::Outputs {
   public:
     void attach(runner::CoreRunner& core) { core_ = &core; }
@@ -25,6 +25,7 @@ class PageOutputs final : public runner::Outputs {
     runner::CoreRunner* core_ = nullptr;
     std::vector<uint32_t> rgba_; // R, G, B, A bytes, as ImageData wants them
     std::vector<int16_t> sound_; // the frame's samples, handed over between frames
+    int escapes_ = 0;            // Esc presses and releases the page has been told of
 };
 
 } // namespace web

@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"--trace old.jsonl --wav missing/a.wav", 1,
                 "missing/a.wav: cannot write: No such file or directory"},
         Refusal{"--trace old.jsonl --wav folder", 1, "folder: cannot write: Is a directory"},
+        Refusal{"--trace old.jsonl --record missing/a.webp", 1,
+                "missing/a.webp: cannot write: No such file or directory"},
         Refusal{"--trace old.jsonl --screenshot 5:folder/../folder", 1, "Is a directory"},
         Refusal{"--trace old.jsonl --wav old.jsonl", 2, "old.jsonl is named by two outputs"},
         Refusal{"--wav old.wav --screenshot 3:./old.wav", 2, "named by two outputs"},
@@ -108,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"--stop-after 5 --trace old.jsonl --wav old.wav --screenshot 2:a.png "
                 "--screenshot 9:b.png",
                 1, "--screenshot 9: the show ended after frame 5"},
+        Refusal{"--stop-after 5 --wav old.wav --record a.gif --screenshot 9:b.png", 1,
+                "--screenshot 9: the show ended after frame 5"},
         // A reader that goes away half-way.
         Refusal{"--trace old.jsonl --wav pipe & head -c 1000 pipe >scratch; wait $!", 1,
                 "pipe: writing failed (Broken pipe)"},
@@ -159,12 +163,12 @@ void PrintTo(const Signal& s, std::ostream* os) {
 class StopSignalTest : public OutputsTest, public ::testing::WithParamInterface<Signal> {};
 
 // Half-way through a run (once the temporary WAV holds a second of sound),
-// the signal stops the show through its shutdown: a WAV of exactly the frames
-// run, the same as a run told to stop at that frame, and a complete trace.
-// (A script's background job starts with SIGINT ignored: env undoes that.)
+// the signal stops the show through its shutdown: a WAV and a clip of exactly
+// the frames run, the same as a run told to stop at that frame, and a complete
+// trace. (A script's background job starts with SIGINT ignored: env undoes that.)
 TEST_P(StopSignalTest, StopsThroughTheShutdownWithFinishedOutputs) {
     const std::string script =
-        std::string("env --default-signal $S --headless --wav w.wav --trace t.jsonl & pid=$!; "
+        std::string("env --default-signal $S --headless --wav w.wav --trace t.jsonl --record c.gif & pid=$!; "
                     "while kill -0 $pid && [ $(cat .w.wav.* 2>&1 | wc -c) -lt 200000 ]; "
                     "do sleep 0.01; done; kill -") +
         GetParam().name + " $pid; wait $pid; code=$?; soxi -s w.wav >scratch.soxi; exit $code";
@@ -188,10 +192,12 @@ TEST_P(StopSignalTest, StopsThroughTheShutdownWithFinishedOutputs) {
         << "sox reads the WAV";
 
     const CommandResult again =
-        run("$S --headless --wav again.wav --stop-after " + frame + " >scratch");
+        run("$S --headless --wav again.wav --record again.gif --stop-after " + frame + " >scratch");
     ASSERT_EQ(again.code, 0) << again.output;
     EXPECT_TRUE(readFile(dir / "again.wav") == wav) << "stopped at frame " << frame;
-    expectOnlyPlantedFilesAnd({"w.wav", "t.jsonl", "again.wav"});
+    EXPECT_TRUE(readFile(dir / "again.gif") == readFile(dir / "c.gif"))
+        << "stopped at frame " << frame;
+    expectOnlyPlantedFilesAnd({"w.wav", "t.jsonl", "c.gif", "again.wav", "again.gif"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,

@@ -86,48 +86,128 @@ function toIndices(rgba, palette) {
   return out;
 }
 
-test('the start button shows the title; the canvas shows the native frames; Esc twice ends the show', async () => {
-  // Both scenes; at 4300 a picture read from the show's own file.
-  const frames = [883, 2583, 4300];
-  const native = withTempDir('browser', (dir) => {
+// Native screenshots of frames, by frame.
+function nativeShots(frames) {
+  return withTempDir('browser', (dir) => {
     const args = ['--headless', '--stop-after', String(Math.max(...frames))];
     for (const f of frames) args.push('--screenshot', `${f}:f${f}.png`);
     const r = runNative(args, dir);
     assert.equal(r.code, 0, r.stderr);
     return Object.fromEntries(frames.map((f) => [f, readIndexedPng(join(dir, `f${f}.png`))]));
   });
+}
+
+// Pixels of the canvas that differ from the native screenshot.
+async function pixelsOff(page, shot) {
+  const seen = await canvasPixels(page);
+  assert.deepEqual([seen.width, seen.height], [shot.width, shot.height]);
+  const indices = toIndices(seen.rgba, shot.palette);
+  const expected = toIndices(
+    Array.from(shot.indices).flatMap((i) => [...shot.palette.subarray(3 * i, 3 * i + 3), 255]),
+    shot.palette,
+  );
+  let wrong = 0;
+  for (let i = 0; i < indices.length; ++i) if (indices[i] !== expected[i]) ++wrong;
+  return wrong;
+}
+
+// The page holds on frame N: before the start button, or paused.
+function heldAt(page, frame, timeout = 30000) {
+  return page.waitForFunction((n) => window.sarvokPage.holding && window.sarvokPage.frame === n, frame, { timeout });
+}
+
+test('an address of a frame shows it under the start button; start plays on with sound; Esc and Skip end the scenes; the page offers to play again', async () => {
+  // Both scenes; at 4300 a picture read from the show's own file.
+  const frames = [883, 2583, 4300];
+  const native = nativeShots(frames);
 
   for (const frame of frames) {
-    const { page, errors } = await openPage(`?hold-at=${frame}`);
+    const { page, errors } = await openPage(`#f=${frame}`);
     assert.match(await page.textContent('#start'), /SARVOK/);
-    await page.click('#start');
-    await page.waitForFunction((n) => window.sarvokPage.held === n, frame, { timeout: 120000 });
-    const shot = native[frame];
-    const seen = await canvasPixels(page);
-    assert.deepEqual([seen.width, seen.height], [shot.width, shot.height]);
-    const indices = toIndices(seen.rgba, shot.palette);
-    const expected = toIndices(
-      Array.from(shot.indices).flatMap((i) => [...shot.palette.subarray(3 * i, 3 * i + 3), 255]),
-      shot.palette,
-    );
-    let wrong = 0;
-    for (let i = 0; i < indices.length; ++i) if (indices[i] !== expected[i]) ++wrong;
+    await heldAt(page, frame);
+    const wrong = await pixelsOff(page, native[frame]);
     assert.equal(wrong, 0, `frame ${frame}: ${wrong} pixels differ from the native screenshot`);
 
     if (frame === frames[0]) {
-      // On from the hold at the pace of the sound, then Esc ends each scene.
-      await page.evaluate(() => window.sarvokPage.resume());
+      // On from the frame shown, at the pace of the sound.
+      await page.click('#start');
       await page.waitForFunction((n) => window.sarvokPage.frame > n + 30, frame);
       assert.equal(await page.evaluate(() => window.sarvokPage.audio.state), 'running');
+      const marks = () => page.evaluate(() => ({
+        length: Number(document.getElementById('seek').max),
+        scene: document.querySelector('#marks .scene')?.style.left,
+      }));
+      await page.waitForFunction(() => window.sarvokPage.marksMillis !== null);
+      const before = await marks();
+      assert.equal(before.length, 15741);
       await page.keyboard.press('Escape');
       const afterFirst = await page.evaluate(() => window.sarvokPage.frame);
       await page.waitForFunction((n) => window.sarvokPage.frame > n + 60, afterFirst);
       assert.equal(await page.evaluate(() => document.body.dataset.ended), undefined, 'one Esc ends one scene');
-      await page.keyboard.press('Escape');
+      // The marks follow: the report now begins where the Esc was, and the show is shorter.
+      await page.waitForFunction((l) => Number(document.getElementById('seek').max) < l, before.length);
+      const after = await marks();
+      assert.ok(parseFloat(after.scene) < parseFloat(before.scene), `${after.scene} vs ${before.scene}`);
+      // Skip is the show's Esc, for a touch screen.
+      await page.click('#skip');
       await page.waitForSelector('body[data-ended="0"]', { timeout: 10000 });
       assert.equal(await page.textContent('#status'), 'The show has ended.');
+      assert.match(await page.textContent('#start'), /Play again/);
+      await page.click('#start');
+      await page.waitForFunction(() => window.sarvokPage.running && window.sarvokPage.frame > 30 &&
+        window.sarvokPage.frame < 600);
+      assert.equal(await page.isVisible('#start'), false);
     }
     assert.deepEqual(errors, []);
+    await page.close();
+  }
+});
+
+test('at 125 % and 150 % display scaling each show pixel is the same whole number of device pixels', async () => {
+  const frame = 9000;
+  const shot = nativeShots([frame])[frame];
+  for (const ratio of [1.25, 1.5]) {
+    const page = await browser.newPage({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: ratio });
+    await page.goto(`${base}#f=${frame}`);
+    await heldAt(page, frame);
+    await page.evaluate(() => { document.getElementById('start').hidden = true; });
+    const scale = Number(await page.getAttribute('#screen', 'data-scale'));
+    assert.ok(scale >= 2, `scale ${scale}`);
+    // What the screen shows, in device pixels: the native frame, each pixel a scale x scale block.
+    const png = await page.screenshot();
+    const result = await page.evaluate(async ({ png, shot, scale }) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${png}`;
+      await image.decode();
+      const box = document.getElementById('screen').getBoundingClientRect();
+      const ratio = window.devicePixelRatio;
+      // Layout keeps 1/64 of a CSS pixel: a box on a device pixel may lie a hair beside it.
+      const [left, top] = [Math.round(box.left * ratio), Math.round(box.top * ratio)];
+      if (Math.abs(left - box.left * ratio) > 0.1 || Math.abs(top - box.top * ratio) > 0.1) {
+        return { at: [box.left * ratio, box.top * ratio] };
+      }
+      const c = new OffscreenCanvas(Math.round(box.width * ratio), Math.round(box.height * ratio));
+      const g = c.getContext('2d');
+      g.drawImage(image, -left, -top);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      let wrong = 0, first = null;
+      for (let y = 0; y < c.height; ++y) {
+        for (let x = 0; x < c.width; ++x) {
+          const index = shot.indices[Math.floor(y / scale) * shot.width + Math.floor(x / scale)];
+          const at = 4 * (y * c.width + x);
+          for (let k = 0; k < 3; ++k) {
+            if (d[at + k] !== shot.palette[3 * index + k]) {
+              if (wrong++ === 0) first = [x, y];
+              break;
+            }
+          }
+        }
+      }
+      return { width: c.width, height: c.height, wrong, first, at: [left, top] };
+    }, { png: png.toString('base64'), scale, shot: { width: shot.width, indices: Array.from(shot.indices), palette: Array.from(shot.palette) } });
+    assert.ok(result.width, `at ${ratio} the canvas lies at ${result.at}, between device pixels`);
+    assert.deepEqual([result.width, result.height], [shot.width * scale, shot.height * scale], `at ${ratio}`);
+    assert.equal(result.wrong, 0, `at ${ratio} (scale ${scale}, at ${result.at}): ${result.wrong} device pixels differ, the first at ${result.first}`);
     await page.close();
   }
 });
@@ -303,7 +383,171 @@ test('the page plays with sarvok.wasm sent as any type, and without sound says s
   const silent = await openPage('no-worklet/');
   await silent.page.click('#start');
   await silent.page.waitForFunction(() => window.sarvokPage.frame >= 30);
-  assert.match(await silent.page.textContent('#status'), /^Esc ends a scene\. .* No sound: /);
+  assert.match(await silent.page.textContent('#status'), /^Space pauses, .* No sound: /);
   assert.deepEqual(silent.errors, []);
   await silent.page.close();
+});
+
+// The canvas as one string, to tell frames apart.
+function canvasText(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data).join();
+  });
+}
+
+test('Space pauses the picture and the sound; arrows step a frame either way; the link reopens the frame', async () => {
+  const { page, errors } = await openPage('#t=0:40');
+  const asked = 2390; // 40 s: the first frame to begin at 40 s or later
+  await heldAt(page, asked);
+  // Seeking before the start: 10 s on, and the start plays from there.
+  await page.keyboard.press('ArrowUp');
+  await heldAt(page, asked + 597);
+  await page.click('#start');
+  await page.waitForFunction((n) => window.sarvokPage.frame > n + 20, asked + 597);
+
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.sarvokPage.holding);
+  await page.waitForTimeout(200); // the sound fades out over a few milliseconds
+  const state = () => page.evaluate(() => ({
+    frame: window.sarvokPage.frame,
+    played: window.sarvokPage.soundPlayed,
+    time: document.getElementById('time').textContent,
+    button: document.getElementById('play').textContent,
+  }));
+  const paused = await state();
+  await page.waitForTimeout(500);
+  assert.deepEqual(await state(), paused, 'the frame counter and the sound stop while paused');
+  assert.equal(paused.button, 'Play');
+  const picture = await canvasText(page);
+
+  await page.keyboard.press('ArrowRight');
+  await heldAt(page, paused.frame + 1);
+  assert.notEqual(await canvasText(page), picture, 'the next frame is another picture');
+  await page.keyboard.press('ArrowLeft');
+  await heldAt(page, paused.frame);
+  assert.equal(await canvasText(page), picture, 'a step back shows the frame again');
+
+  await page.click('#link');
+  const address = await page.textContent('#link-address');
+  assert.equal(new URL(page.url()).hash, `#f=${paused.frame}`, 'the address bar holds the link too');
+  assert.ok(address.endsWith(`#f=${paused.frame}`), address);
+
+  await page.keyboard.press('Space');
+  await page.waitForFunction((n) => window.sarvokPage.frame > n + 10, paused.frame);
+  assert.ok((await state()).played > paused.played, 'the sound goes on');
+  assert.deepEqual(errors, []);
+  await page.close();
+
+  const again = await openPage(new URL(address).hash);
+  await heldAt(again.page, paused.frame);
+  assert.equal(await canvasText(again.page), picture, 'the link shows the same picture');
+  assert.deepEqual(again.errors, []);
+  await again.page.close();
+});
+
+test('the controls have names and work from the keyboard; keys the page does not use reach the browser', async () => {
+  const { page, errors } = await openPage('#f=5000');
+  await heldAt(page, 5000);
+  await page.click('#start');
+  await page.waitForFunction(() => window.sarvokPage.frame > 5010);
+  // Tab goes through the controls in order, each named for a screen reader.
+  const names = [];
+  for (let i = 0; i < 7; ++i) {
+    await page.keyboard.press('Tab');
+    names.push(await page.evaluate(() => {
+      const e = document.activeElement;
+      return e.getAttribute('aria-label') ?? e.textContent.trim();
+    }));
+  }
+  assert.deepEqual(names, ['Pause', 'Position in the show', 'Mute', 'Volume', 'Skip', 'Link to this moment',
+    'Fullscreen']);
+
+  // Enter on the play button pauses; Space on it plays again.
+  await page.focus('#play');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.sarvokPage.holding);
+  assert.equal(await page.textContent('#play'), 'Play');
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => !window.sarvokPage.paused);
+  // The mute button toggles; M does the same from anywhere.
+  await page.focus('#mute');
+  await page.keyboard.press('Space');
+  assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true');
+  await page.focus('#screen').catch(() => {});
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press('m');
+  assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'false');
+  // The volume takes its own arrows: there ← is not a step back.
+  await page.focus('#volume');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await page.inputValue('#volume'), '90');
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press('-');
+  assert.equal(await page.inputValue('#volume'), '80');
+  // The seek bar by keyboard moves the show.
+  await page.focus('#seek');
+  const before = await page.evaluate(() => window.sarvokPage.frame);
+  await page.keyboard.press('PageUp');
+  await page.waitForFunction((n) => window.sarvokPage.frame > n + 1000, before);
+
+  // Which keys the page keeps from the browser.
+  const kept = await page.evaluate(() => {
+    document.activeElement.blur();
+    const keys = [
+      ['Space', ' '], ['ArrowUp', 'ArrowUp'], ['Escape', 'Escape'], ['KeyM', 'm'],
+      ['F5', 'F5'], ['Tab', 'Tab'], ['KeyR', 'r', { ctrlKey: true }], ['KeyL', 'l', { ctrlKey: true }],
+      ['ArrowLeft', 'ArrowLeft', { altKey: true }], ['KeyA', 'a'],
+    ];
+    return keys.map(([code, key, more]) => {
+      const event = new KeyboardEvent('keydown', { code, key, cancelable: true, bubbles: true, ...more });
+      document.body.dispatchEvent(event);
+      return [code + (more ? '+mod' : ''), event.defaultPrevented];
+    });
+  });
+  assert.deepEqual(Object.fromEntries(kept), {
+    Space: true, ArrowUp: true, Escape: true, KeyM: true,
+    F5: false, Tab: false, 'KeyR+mod': false, 'KeyL+mod': false, 'ArrowLeft+mod': false, KeyA: false,
+  });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a seek shows its frame within 300 ms', async () => {
+  const { page, errors } = await openPage('#f=60');
+  await heldAt(page, 60);
+  await page.click('#start');
+  await page.waitForFunction(() => window.sarvokPage.frame > 70);
+  const figures = {};
+  for (const frame of [883, 3799, 9000, 15740]) {
+    const times = [];
+    for (let i = 0; i < 3; ++i) {
+      await page.evaluate(() => window.sarvokPage.seek(100));
+      await page.waitForFunction(() => window.sarvokPage.frame >= 100 && window.sarvokPage.seekMillis !== null);
+      await page.evaluate((n) => { window.sarvokPage.seekMillis = null; window.sarvokPage.seek(n); }, frame);
+      await page.waitForFunction(() => window.sarvokPage.seekMillis !== null);
+      times.push(await page.evaluate(() => window.sarvokPage.seekMillis));
+    }
+    times.sort((a, b) => a - b);
+    figures[frame] = times[1];
+  }
+  console.log(`seek to the frame painted, median of 3 (ms): ${JSON.stringify(figures)}`);
+  for (const [frame, ms] of Object.entries(figures)) assert.ok(ms <= 300, `seek to ${frame}: ${ms} ms`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('on a touch screen a tap shows the control bar over the picture, which hides again while the show plays', async () => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 500 }, hasTouch: true });
+  const page = await context.newPage();
+  await page.goto(`${base}#f=3000`);
+  await heldAt(page, 3000);
+  await page.tap('#start');
+  await page.tap('#screen');
+  await page.waitForSelector('#player.overlay #controls:not(.hidden)');
+  await page.waitForSelector('#controls.hidden', { timeout: 5000 });
+  await page.tap('#screen');
+  await page.waitForSelector('#controls:not(.hidden)');
+  assert.equal(await page.evaluate(() => window.sarvokPage.paused), false, 'a tap does not pause');
+  await context.close();
 });

@@ -65,3 +65,24 @@ test('the node build refuses a video recording, saying why, and writes nothing',
     assert.deepEqual(readdirSync(dir), []);
   });
 });
+
+test('the node build writes a GIF clip byte for byte as the native build, and refuses WebP saying why', () => {
+  const args = ['--headless', '--stop-after', '900', '--record', 'clip.gif'];
+  withTempDir('clip-native', (nativeDir) =>
+    withTempDir('clip-node', (nodeDir) => {
+      const native = runNative(args, nativeDir);
+      const web = runNode(args, nodeDir);
+      assert.equal(native.code, 0, native.stderr);
+      assert.equal(web.code, 0, web.stderr);
+      const a = readFileSync(join(nativeDir, 'clip.gif'));
+      const b = readFileSync(join(nodeDir, 'clip.gif'));
+      assert.equal(firstDifference(a, b), -1, `clip.gif (${a.length} and ${b.length} bytes)`);
+    }),
+  );
+  withTempDir('clip-webp', (dir) => {
+    const r = runNode(['--headless', '--stop-after', '1', '--record', 'clip.webp'], dir);
+    assert.equal(r.code, 1);
+    assert.match(r.stderr, /clip\.webp: this build writes no WebP/);
+    assert.deepEqual(readdirSync(dir), []);
+  });
+});

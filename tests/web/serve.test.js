@@ -53,3 +53,26 @@ test('it serves the page with the types a browser needs to run it', async () => 
     server.kill();
   }
 });
+
+test('--host serves beyond this machine, and an address that is not its own gets one line', async () => {
+  const server = spawn('python3', [serve, siteDir, '0.0.0.0'], { env: { ...process.env, SARVOK_WEB_PORT: '0' } });
+  try {
+    const [line] = await once(createInterface({ input: server.stdout }), 'line');
+    const port = line.match(/^Serving the show on http:\/\/localhost:(\d+), and from other machines at http:\/\/\S+:\1 /)?.[1];
+    assert.ok(port, line);
+    assert.equal((await fetch(`http://127.0.0.1:${port}/`)).status, 200);
+  } finally {
+    server.kill();
+  }
+  const cases = [
+    ['192.0.2.1', "scripts/web: '192.0.2.1' is not an address of this machine; give --host one of its addresses, or 0.0.0.0 for all of them\n"],
+    ['no-such-host.invalid', /^scripts\/web: cannot serve on 'no-such-host\.invalid' \(.*\); give --host an address of this machine, such as 0\.0\.0\.0 \(every network\) or 127\.0\.0\.1\n$/],
+  ];
+  for (const [host, message] of cases) {
+    const r = run('python3', [serve, siteDir, host], sourceDir, { ...process.env, SARVOK_WEB_PORT: '0' });
+    assert.equal(r.code, 1, host);
+    assert.equal(r.stdout, '', host);
+    if (typeof message === 'string') assert.equal(r.stderr, message, host);
+    else assert.match(r.stderr, message, host);
+  }
+});

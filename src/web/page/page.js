@@ -1,7 +1,9 @@
-// The page around the show: canvas, sound, keys, start and end. The show
-// itself runs in sarvok.wasm and calls back here (Module.page) once a frame.
+// The page around the show: canvas, sound, keys, the control bar, start and
+// end. The show itself runs in sarvok.wasm and calls back here (Module.page)
+// once a frame; between frames it holds here while paused.
 import createSarvok from './sarvok.js';
 import { KeyQueue } from './keys.js';
+import { framesIn, frameOfHash, hashOf, timeText } from './moment.js';
 
 const SAMPLE_RATE = 44100;
 // How much sound may wait ahead of the speaker: like the native window's queue
@@ -11,54 +13,94 @@ const LEAD_FRAMES = 3072;
 const STALL_MILLIS = 1000;
 // Further behind than this (a hidden tab) the show does not race to catch up.
 const MAX_LAG_MILLIS = 250;
+// The control bar over the picture hides after this long without the pointer moving.
+const HIDE_MILLIS = 2000;
+const VOLUME_STEP = 10;
+const ESC = 'Escape';
 
-const canvas = document.getElementById('screen');
+const $ = (id) => document.getElementById(id);
+const canvas = $('screen');
 const screen = canvas.getContext('2d');
-const stage = document.getElementById('stage');
-const startButton = document.getElementById('start');
-const status = document.getElementById('status');
-const consoleText = document.getElementById('console');
+const player = $('player');
+const stage = $('stage');
+const startButton = $('start');
+const status = $('status');
+const consoleText = $('console');
+const controls = $('controls');
+const playButton = $('play');
+const seekBar = $('seek');
+const marksBox = $('marks');
+const timeLabel = $('time');
+const muteButton = $('mute');
+const volumeBar = $('volume');
+const linkAddress = $('link-address');
 const title = startButton.textContent.replace(/^Loading /, '');
-
-// Test hook: ?hold-at=N runs at full speed, without sound, to frame N and
-// holds there until resume() is called.
-const holdAt = Number(new URLSearchParams(location.search).get('hold-at')) || 0;
+const HELP = 'Space pauses, arrows step and jump, Esc ends a scene, F11: fullscreen.';
 
 const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Each show pixel a whole number of device pixels, the canvas on whole device
+// pixels. Placed and sized by a transform: layout rounds lengths to 1/64 of a
+// CSS pixel, which at 150 % leaves the canvas a hair off its size and shifts
+// the nearest-pixel sampling by a column here and there.
 function fit() {
+  const ratio = window.devicePixelRatio || 1;
   const box = stage.getBoundingClientRect();
-  const scale = Math.max(1, Math.floor(Math.min(box.width / canvas.width, box.height / canvas.height)));
-  canvas.style.width = `${canvas.width * scale}px`;
-  canvas.style.height = `${canvas.height * scale}px`;
+  const scale = Math.max(1, Math.floor(Math.min(box.width * ratio / canvas.width, box.height * ratio / canvas.height)));
+  const left = Math.max(0, Math.floor((box.width * ratio - canvas.width * scale) / 2));
+  const top = Math.max(0, Math.floor((box.height * ratio - canvas.height * scale) / 2));
+  canvas.style.width = `${canvas.width}px`;
+  canvas.style.height = `${canvas.height}px`;
+  canvas.style.transform = `translate(${left / ratio}px, ${top / ratio}px) scale(${scale / ratio})`;
+  canvas.dataset.scale = String(scale);
+}
+
+// Browser zoom and moving to another screen change the ratio.
+function watchPixelRatio() {
+  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+    fit();
+    watchPixelRatio();
+  }, { once: true });
 }
 
 function toggleFullscreen() {
   if (document.fullscreenElement) document.exitFullscreen();
-  else stage.requestFullscreen().catch(() => {});
+  else player.requestFullscreen().catch(() => {});
 }
 
 class Page {
   keys = new KeyQueue();
+  module = null;
   frame = 0; // the last frame shown
+  lastFrame = 15741; // of this run, from the marks
   readyAt = null; // ms since navigation: the start button works
   startedAt = null; // the click
   firstFrameAt = null;
+  started = false; // the start button was pressed: sound may play
+  paused = false;
+  holding = false; // the show holds on the frame shown
+  running = false; // a run of the show is under way
   ended = null; // the show's exit code once it has ended
-  held = null;
-  #resumeHold = null;
+  marksMillis = null; // the last marks run, from the question to the answer
+  seekMillis = null; // the last seek, from the request to the frame painted
   audio = null;
+  #gain = null;
+  #volume = 100;
+  #muted = false;
   #worklet = null;
   #posted = 0;
   #played = 0;
-  #playedMoved = null;
   #lastMove = 0;
   #clock = null; // {host, virtual} while the page's own clock paces the show
-  #lastYield = 0;
   #resuming = null;
   #keyBytes = []; // for the frame about to begin
   #noSound = null; // why, when the browser gave the page no sound
+  #wake = null;
+  #seekTo = 0;
+  #seekAsked = null; // {frame, at}
+  #step = false;
+  #marksWorker = null;
+  #marksAsked = { id: 0, at: 0 };
 
   // The sound path, made before the start button so that the click only resumes it.
   async prepareSound() {
@@ -66,17 +108,20 @@ class Page {
       this.audio = new AudioContext({ sampleRate: SAMPLE_RATE, latencyHint: 'interactive' });
       await this.audio.audioWorklet.addModule('audio_worklet.js');
       this.#worklet = new AudioWorkletNode(this.audio, 'show-sound', { outputChannelCount: [2] });
-      this.#worklet.connect(this.audio.destination);
+      this.#gain = new GainNode(this.audio);
+      this.#worklet.connect(this.#gain);
+      this.#gain.connect(this.audio.destination);
       this.#worklet.port.onmessage = (e) => {
         if (e.data !== this.#played) this.#lastMove = performance.now();
         this.#played = e.data;
-        if (this.#playedMoved) this.#playedMoved();
+        if (!this.holding) this.#poke(); // a hold waits for the viewer, not for the sound
       };
     } catch (e) {
       console.warn('no sound:', e);
       this.#noSound = e.message;
       this.audio = null;
     }
+    this.#applyVolume();
   }
 
   present(rgba, width, rows, number) {
@@ -88,11 +133,19 @@ class Page {
     const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
     screen.putImageData(new ImageData(pixels, width, rows), 0, 0);
     this.frame = number;
-    if (this.firstFrameAt === null) this.firstFrameAt = performance.now();
+    if (this.firstFrameAt === null && this.started) this.firstFrameAt = performance.now();
+    const asked = this.#seekAsked;
+    if (asked && asked.frame === number) {
+      this.#seekAsked = null;
+      requestAnimationFrame(() => { this.seekMillis = performance.now() - asked.at; });
+    }
+    showPosition(this);
   }
 
   sound(samples, count) {
-    if (!this.#soundWanted() || count === 0 || this.frame < holdAt) return;
+    // Before the start button the sound of the frame shown waits in the worklet for it.
+    const wanted = this.#soundRunning() || this.#resuming !== null || !this.started;
+    if (!this.#worklet || !wanted || count === 0) return;
     const left = new Float32Array(count);
     const right = new Float32Array(count);
     for (let i = 0; i < count; ++i) {
@@ -111,35 +164,74 @@ class Page {
     return this.#keyBytes.length > 0 ? this.#keyBytes.shift() : -1;
   }
 
-  // After each frame: holds the show to the pace of its sound. 1: go on (0 would stop it).
+  marks(lastFrame, sceneChange, pictures) {
+    this.lastFrame = lastFrame;
+    seekBar.max = String(lastFrame);
+    marksBox.replaceChildren();
+    const at = (frame) => `${(100 * (frame - 1)) / Math.max(1, lastFrame - 1)}%`;
+    const mark = (frame, className, name) => {
+      const span = document.createElement('span');
+      span.style.left = at(frame);
+      span.className = className;
+      span.title = name;
+      marksBox.append(span);
+    };
+    if (sceneChange > 0) mark(sceneChange, 'scene', 'The report');
+    pictures.forEach((frame, i) => mark(frame, 'picture', `Picture ${i + 1}`));
+    showPosition(this);
+  }
+
+  // The seek bar's marks come from a worker running the show silently with the viewer's presses.
+  startMarks(wasmBinary) {
+    try {
+      this.#marksWorker = new Worker('marks_worker.js', { type: 'module' });
+    } catch (e) {
+      console.warn('no marks on the seek bar:', e);
+      return;
+    }
+    this.#marksWorker.onerror = (e) => console.warn('no marks on the seek bar:', e.message);
+    this.#marksWorker.onmessage = ({ data }) => {
+      if (data.id !== this.#marksAsked.id) return; // answers a question no longer asked
+      this.marksMillis = performance.now() - this.#marksAsked.at;
+      this.marks(data.lastFrame, data.sceneChange, data.pictures);
+    };
+    this.#marksWorker.postMessage({ wasmBinary });
+  }
+
+  // From the show: the viewer's presses (frame, byte, ...) changed how it runs.
+  presses(pairs) {
+    this.#marksAsked = { id: this.#marksAsked.id + 1, at: performance.now() };
+    this.#marksWorker?.postMessage({ id: this.#marksAsked.id, presses: pairs });
+  }
+
+  // After each frame: holds the show while paused and to the pace of its
+  // sound. Returns 0 to go on, or a frame to seek to.
   async waitFrame(frame, virtualMillis) {
-    if (frame === 0) {
-      // Start-up until the first retrace: on to the first frame at once.
-    } else if (frame < holdAt) {
-      // Running ahead for a test: let the page breathe now and then.
-      if (performance.now() - this.#lastYield > 30) {
-        await nextTask();
-        this.#lastYield = performance.now();
+    this.#wake = null;
+    for (;;) {
+      if (this.#seekTo > 0) {
+        const target = this.#seekTo;
+        this.#seekTo = 0;
+        this.#dropSound();
+        this.#clock = null;
+        return target;
       }
-    } else if (frame === holdAt && holdAt > 0) {
-      this.held = frame;
-      await new Promise((resolve) => { this.#resumeHold = resolve; });
-      this.held = null;
-      this.#clock = null;
-    } else if (this.#soundWanted()) {
-      if (this.#resuming) {
-        // The first frame is on the screen; the sound starts with it.
-        await this.#resuming;
-        this.#resuming = null;
-        this.#lastMove = performance.now();
+      if (this.#step) {
+        this.#step = false;
+        break;
       }
-      if (this.#soundRunning()) await this.#waitForSound();
-      else await this.#waitForClock(virtualMillis);
-    } else {
-      await this.#waitForClock(virtualMillis);
+      if (this.paused || !this.started) {
+        // Held once its picture is up; until then (a start or seek on the way) on at once.
+        if (frame !== this.frame) break;
+        this.holding = true;
+        await this.#nap(null);
+        this.holding = false;
+        continue;
+      }
+      if (frame === 0 || await this.#pace(virtualMillis)) break;
     }
     this.#keyBytes = this.keys.takeFrame();
-    return 1;
+    return 0;
   }
 
   // Sample frames the worklet has played so far.
@@ -147,9 +239,35 @@ class Page {
     return this.#played;
   }
 
-  resume() {
-    if (this.#resumeHold) this.#resumeHold();
-    this.#resumeHold = null;
+  #nap(ms) {
+    return new Promise((resolve) => {
+      this.#wake = resolve;
+      if (ms !== null) setTimeout(resolve, ms);
+    });
+  }
+
+  #poke() {
+    const wake = this.#wake;
+    this.#wake = null;
+    if (wake) wake();
+  }
+
+  #interrupted() {
+    return this.#seekTo > 0 || this.paused || this.#step;
+  }
+
+  // Waits until the frame is due; false when a control interrupted the wait.
+  async #pace(virtualMillis) {
+    if (this.#soundWanted()) {
+      if (this.#resuming) {
+        // The first frame is on the screen; the sound starts with it.
+        await this.#resuming;
+        this.#resuming = null;
+        this.#lastMove = performance.now();
+      }
+      if (this.#soundRunning()) return this.#waitForSound();
+    }
+    return this.#waitForClock(virtualMillis);
   }
 
   #soundRunning() {
@@ -167,14 +285,12 @@ class Page {
         console.warn('the sound stopped; going on by the clock');
         this.#worklet.disconnect();
         this.#worklet = null;
-        return;
+        return true;
       }
-      await new Promise((resolve) => {
-        this.#playedMoved = resolve;
-        setTimeout(resolve, 50);
-      });
-      this.#playedMoved = null;
+      await this.#nap(50);
+      if (this.#interrupted()) return false;
     }
+    return true;
   }
 
   async #waitForClock(virtualMillis) {
@@ -182,48 +298,294 @@ class Page {
     if (!this.#clock || host > this.#clock.host + (virtualMillis - this.#clock.virtual) + MAX_LAG_MILLIS) {
       this.#clock = { host, virtual: virtualMillis };
       await nextTask();
-      return;
+      return !this.#interrupted();
     }
     const due = this.#clock.host + (virtualMillis - this.#clock.virtual);
-    if (due > host) await sleep(due - host);
+    if (due > host) await this.#nap(due - host);
     else await nextTask();
+    if (this.#interrupted()) return false;
+    return performance.now() >= due - 1;
   }
 
-  async play(module) {
+  #post(command) {
+    if (this.#worklet) this.#worklet.port.postMessage({ command });
+  }
+
+  #dropSound() {
+    this.#post('drop');
+    this.#lastMove = performance.now();
+  }
+
+  #applyVolume() {
+    volumeBar.value = String(this.#volume);
+    muteButton.setAttribute('aria-pressed', String(this.#muted));
+    if (this.#gain) {
+      const level = this.#muted ? 0 : this.#volume / 100;
+      this.#gain.gain.setTargetAtTime(level, this.audio.currentTime, 0.01);
+    }
+  }
+
+  setVolume(volume) {
+    this.#volume = Math.max(0, Math.min(100, Math.round(volume)));
+    if (this.#volume > 0) this.#muted = false;
+    this.#applyVolume();
+  }
+
+  get volume() {
+    return this.#volume;
+  }
+
+  toggleMute() {
+    this.#muted = !this.#muted;
+    this.#applyVolume();
+  }
+
+  // Go to frame N, whether the show plays, holds, or has ended.
+  seek(frame) {
+    const target = Math.max(1, Math.min(Math.round(frame), this.lastFrame));
+    this.#seekAsked = { frame: target, at: performance.now() };
+    if (target === 1) consoleText.textContent = ''; // start-up prints it again
+    if (!this.running) {
+      this.#run(target);
+      return;
+    }
+    this.#seekTo = target;
+    this.#poke();
+  }
+
+  step(by) {
+    if ((this.started && !this.paused) || !this.running) return;
+    if (by < 0) {
+      if (this.frame > 1) this.seek(this.frame - 1);
+    } else if (this.frame < this.lastFrame) {
+      this.#step = true;
+      this.#poke();
+    }
+  }
+
+  setPaused(paused) {
+    if (!this.started) {
+      if (!paused) this.start();
+      return;
+    }
+    if (!this.running) {
+      this.seek(1); // play again
+      return;
+    }
+    this.paused = paused;
+    this.#post(paused ? 'pause' : 'play');
+    this.#clock = null;
+    this.#lastMove = performance.now();
+    showPlaying(this);
+    this.#poke();
+  }
+
+  // The start button: sound may start now.
+  start() {
+    if (this.started || !this.module) return;
+    this.started = true;
     this.startedAt = performance.now();
     startButton.hidden = true;
-    status.textContent = 'Esc ends a scene. F11 or the button: fullscreen.';
+    status.textContent = HELP;
     if (this.#noSound) status.textContent += ` No sound: ${this.#noSound}`;
     // Not waited for here: the first frame goes up while the sound starts.
     if (this.audio) this.#resuming = this.audio.resume().catch(() => {});
-    // The card is always there; where the browser plays no sound, the clock keeps the pace.
+    this.paused = false;
+    this.#post('play');
+    showPlaying(this);
+    this.#poke();
+  }
+
+  pressEsc() {
+    if (!this.started || !this.running) return;
+    for (const type of ['keydown', 'keyup']) this.keys.push({ type, code: ESC, repeat: false });
+  }
+
+  // A run of the show from frame N to its end.
+  async #run(frame) {
+    this.running = true;
+    this.ended = null;
+    delete document.body.dataset.ended;
+    startButton.hidden = this.started;
+    if (this.started) status.textContent = HELP;
+    this.#seekTo = 0;
+    this.#step = false;
+    this.#dropSound();
+    this.#post(this.paused ? 'pause' : 'play');
+    this.presses([]);
     try {
-      this.ended = await module.ccall('sarvok_play', 'number', ['number'], [1], { async: true });
+      this.ended = await this.module.ccall('sarvok_play', 'number', ['number'], [frame], { async: true });
     } catch (e) {
       window.sarvokFailed(`The show stopped with an error: ${e.message ?? e}`);
       throw e;
+    } finally {
+      this.running = false;
     }
     status.textContent = this.ended === 0 ? 'The show has ended.' : `The show ended with code ${this.ended}.`;
     document.body.dataset.ended = String(this.ended);
-    if (this.audio) this.audio.suspend().catch(() => {});
+    this.paused = false;
+    showPlaying(this);
+    startButton.textContent = '\u21BB Play again';
+    startButton.hidden = false;
   }
+
+  async load(module, frame) {
+    this.module = module;
+    this.#run(frame);
+  }
+}
+
+function showPosition(page) {
+  if (!seekBar.matches(':active')) seekBar.value = String(page.frame);
+  // Once a second is enough for the clock and for a screen reader on the seek bar.
+  const text = timeText(page.frame, page.lastFrame);
+  if (timeLabel.textContent === text) return;
+  timeLabel.textContent = text;
+  seekBar.setAttribute('aria-valuetext', text);
+}
+
+function showPlaying(page) {
+  const playing = page.started && !page.paused && page.running;
+  playButton.textContent = playing ? 'Pause' : 'Play';
+  if (!playing) showControls();
+  else hideControlsSoon();
 }
 
 const page = new Page();
 window.sarvokPage = page;
 
+// The control bar lies over the picture in fullscreen and on touch screens, and hides while the show plays.
+let hideTimer = null;
+function showControls() {
+  controls.classList.remove('hidden');
+  hideControlsSoon();
+}
+function hideControlsSoon() {
+  clearTimeout(hideTimer);
+  hideTimer = setTimeout(() => {
+    const playing = page.started && !page.paused && page.running;
+    if (playing && player.classList.contains('overlay') && !controls.contains(document.activeElement)) {
+      controls.classList.add('hidden');
+    }
+  }, HIDE_MILLIS);
+}
+function setOverlay() {
+  const touch = document.body.dataset.touch === '1';
+  player.classList.toggle('overlay', Boolean(document.fullscreenElement) || touch);
+  fit();
+  showControls();
+}
+player.addEventListener('pointermove', (e) => {
+  if (e.pointerType !== 'touch') showControls();
+});
+stage.addEventListener('pointerdown', (e) => {
+  if (e.pointerType === 'touch') {
+    // A tap shows the controls; it does nothing else.
+    if (document.body.dataset.touch !== '1') {
+      document.body.dataset.touch = '1';
+      setOverlay();
+    }
+    showControls();
+  } else if (e.target === canvas && page.started) {
+    page.setPaused(!page.paused);
+  }
+});
+controls.addEventListener('focusin', showControls);
+// A button clicked with the pointer gives the keyboard back to the player (Space pauses, not clicks again);
+// one pressed from the keyboard keeps the focus.
+controls.addEventListener('click', (e) => {
+  if (e.detail > 0 && e.target instanceof HTMLButtonElement) e.target.blur();
+});
+
 window.addEventListener('resize', fit);
-document.addEventListener('fullscreenchange', fit);
-document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+document.addEventListener('fullscreenchange', setOverlay);
+watchPixelRatio();
+$('fullscreen').addEventListener('click', toggleFullscreen);
+playButton.addEventListener('click', () => page.setPaused(page.started && !page.paused && page.running));
+$('skip').addEventListener('click', () => page.pressEsc());
+muteButton.addEventListener('click', () => page.toggleMute());
+volumeBar.addEventListener('input', () => page.setVolume(Number(volumeBar.value)));
+seekBar.addEventListener('input', () => page.seek(Number(seekBar.value)));
+$('link').addEventListener('click', async () => {
+  const frame = page.frame || 1;
+  history.replaceState(null, '', hashOf(frame));
+  const address = location.href;
+  linkAddress.value = address;
+  try {
+    await navigator.clipboard.writeText(address);
+    status.textContent = `Copied the link to frame ${frame}.`;
+  } catch {
+    status.textContent = `The link to frame ${frame} is in the address bar.`;
+  }
+});
+window.addEventListener('hashchange', () => {
+  const frame = frameOfHash(location.hash);
+  if (frame instanceof Error) status.textContent = frame.message;
+  else if (frame !== null && frame !== page.frame && page.module) page.seek(frame);
+});
+
+// The player's keys, as in the native window. Returns what to do, or null.
+function playerAction(event) {
+  if (event.ctrlKey || event.altKey || event.metaKey) return null;
+  switch (event.code) {
+    case 'Space': return () => page.setPaused(!page.paused && page.started);
+    case 'ArrowRight': return () => page.step(1);
+    case 'ArrowLeft': return () => page.step(-1);
+    case 'ArrowUp': return () => page.seek(page.frame + framesIn(10));
+    case 'ArrowDown': return () => page.seek(page.frame - framesIn(10));
+    case 'PageUp': return () => page.seek(page.frame + framesIn(60));
+    case 'PageDown': return () => page.seek(page.frame - framesIn(60));
+    case 'Home': return () => page.seek(1);
+    case 'NumpadAdd': return () => page.setVolume(page.volume + VOLUME_STEP);
+    case 'NumpadSubtract': return () => page.setVolume(page.volume - VOLUME_STEP);
+    default: break;
+  }
+  switch (event.key) {
+    case 'm': case 'M': return () => page.toggleMute();
+    case '+': case '=': return () => page.setVolume(page.volume + VOLUME_STEP);
+    case '-': return () => page.setVolume(page.volume - VOLUME_STEP);
+    default: return null;
+  }
+}
+
+// Keys a focused control uses itself: a button's Space and Enter, the volume's
+// arrows. On the seek bar the player's keys move the show, as everywhere.
+function controlsOwnKey(event) {
+  const t = event.target;
+  if (t instanceof HTMLButtonElement) return event.code === 'Space' || event.code === 'Enter' || event.code === 'NumpadEnter';
+  if (t === volumeBar) {
+    return /^(Arrow(Up|Down|Left|Right)|Page(Up|Down)|Home|End)$/.test(event.code);
+  }
+  return false;
+}
+
 for (const type of ['keydown', 'keyup']) {
   window.addEventListener(type, (event) => {
+    if (controlsOwnKey(event)) return;
+    const action = playerAction(event);
+    if (action) {
+      if (type === 'keydown') {
+        action();
+        showControls();
+      }
+      event.preventDefault();
+      return;
+    }
+    if (!page.started || !page.running) {
+      // Fullscreen works before the start; the show's keys wait for it.
+      if (type === 'keydown' && !event.repeat && (event.code === 'F11' || (event.code === 'Enter' && event.altKey))) {
+        toggleFullscreen();
+        event.preventDefault();
+      }
+      return;
+    }
     if (page.keys.push(event)) {
       if (type === 'keydown') toggleFullscreen();
       event.preventDefault();
       return;
     }
-    // While the show runs, its keys are its own, not the browser's.
-    if (startButton.hidden && page.ended === null) event.preventDefault();
+    // Esc is the show's; every other key reaches it too, and the browser as well.
+    if (event.code === ESC) event.preventDefault();
   });
 }
 fit();
@@ -256,6 +618,7 @@ async function loadWasm() {
 
 async function loadShow() {
   const wasmBinary = await loadWasm();
+  page.startMarks(wasmBinary.slice());
   let reason = null;
   try {
     return await createSarvok({
@@ -272,9 +635,20 @@ async function loadShow() {
 
 const sound = page.prepareSound();
 Promise.all([loadShow(), sound]).then(([m]) => {
+  let frame = frameOfHash(location.hash);
+  if (frame instanceof Error) {
+    status.textContent = frame.message;
+    frame = null;
+  }
+  // The show holds on the moment asked for (or before its start) until the button.
+  page.load(m, frame ?? 1);
   startButton.textContent = `\u25B6 ${title}`;
   startButton.disabled = false;
-  startButton.addEventListener('click', () => page.play(m), { once: true });
+  startButton.addEventListener('click', (e) => {
+    if (e.detail > 0) startButton.blur();
+    if (!page.started) page.start();
+    else page.seek(1); // play again
+  });
   page.readyAt = performance.now();
   document.body.dataset.ready = '1';
 }, (e) => window.sarvokFailed(e.message));
