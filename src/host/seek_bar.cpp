@@ -40,7 +40,7 @@ uint64_t frameAtX(const PixelRect& track, int x, uint64_t lastFrame) {
     return 1 + (uint64_t(along) * (lastFrame - 1) + span / 2) / span;
 }
 
-std::vector<BarShape> seekBarShapes(const SeekBarLayout& l, const ShowMarks& marks,
+std::vector<BarShape> seekBarShapes(const SeekBarLayout& l, const runner::ShowMarks& marks,
                                     uint64_t frame) {
     const PixelRect& t = l.track;
     const int u = l.unit;

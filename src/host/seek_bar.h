@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/show_marks.h"
 #include "host/window_geometry.h"
+#include "runner/show_marks.h"
 
 namespace host {
 
@@ -28,7 +28,7 @@ struct BarShape {
 
 // What to fill, back to front: the strip, the track, the part played, the
 // scene change, the pictures, the position.
-std::vector<BarShape> seekBarShapes(const SeekBarLayout& layout, const ShowMarks& marks,
+std::vector<BarShape> seekBarShapes(const SeekBarLayout& layout, const runner::ShowMarks& marks,
                                     uint64_t frame);
 
 // Shown while the pointer moves over the window and for two seconds after,

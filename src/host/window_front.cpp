@@ -291,11 +291,11 @@ void WindowFront::refreshMarks(RunControl& run) {
     marksEscapes_ = now;
     std::vector<runner::KeyAtFrame> presses(run.presses().begin(), run.presses().end());
     if (marks_.lastFrame == 0) {
-        marks_ = findShowMarks(marksRun_, presses);
+        marks_ = runner::findMarks(marksRun_, presses);
         return;
     }
     nextMarks_ = std::async(std::launch::async, [config = marksRun_, presses] {
-        return findShowMarks(config, presses);
+        return runner::findMarks(config, presses);
     });
 }
 

@@ -13,8 +13,8 @@
 #include "host/playback.h"
 #include "host/sdl_audio_out.h"
 #include "host/seek_bar.h"
-#include "host/show_marks.h"
 #include "runner/core_runner.h"
+#include "runner/show_marks.h"
 
 namespace host {
 
@@ -51,8 +51,8 @@ class WindowFront final : public Front {
     KeyRouter keys_;
     Playback playback_;
     runner::RunConfig marksRun_;
-    ShowMarks marks_;
-    std::future<ShowMarks> nextMarks_;
+    runner::ShowMarks marks_;
+    std::future<runner::ShowMarks> nextMarks_;
     size_t marksEscapes_ = SIZE_MAX; // Esc presses the marks were found with
     SeekBarShowing barShowing_;
     bool dragging_ = false;

@@ -65,7 +65,7 @@ TEST(SeekBar, FramesAndPlacesAlongTheTrackLeadBackToEachOther) {
 
 TEST(SeekBar, MarksTheSceneChangeThePicturesAndThePosition) {
     const host::SeekBarLayout layout = host::seekBarLayout(960, 612);
-    host::ShowMarks marks;
+    runner::ShowMarks marks;
     marks.lastFrame = 15741;
     marks.sceneChange = 3800;
     marks.pictures = {4000, 6000, 8000};
