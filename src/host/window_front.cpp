@@ -28,7 +28,7 @@ constexpr Uint32 kHoldPollMillis = 20;
 
 bool writesFiles(const Options& o) {
     return !o.screenshots.empty() || !o.tracePath.empty() || !o.wavPath.empty() ||
-           !o.recordPath.empty();
+           !o.captionsPath.empty() || !o.recordPath.empty();
 }
 
 // Esc is the one key the show acts on, and it acts on its release too: a
