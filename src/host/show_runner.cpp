@@ -55,7 +55,9 @@ bool ShowRunner::prepare(std::string& why) {
     wavOpen_ = !options_.wavPath.empty();
     if (wavOpen_ && !wav_.prepare(options_.wavPath, why)) return false;
     if (!options_.recordPath.empty()) {
-        recorder_ = VideoRecorder::open(options_.recordPath, options_.recordScale, why);
+        const VideoCodec* codec =
+            options_.recordCodec.empty() ? nullptr : findVideoCodec(options_.recordCodec);
+        recorder_ = VideoRecorder::open(options_.recordPath, options_.recordScale, codec, why);
         if (!recorder_) return false;
     }
     // Opened only once every place checked out, so that a refusal touches nothing.

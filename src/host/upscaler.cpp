@@ -72,6 +72,22 @@ void Upscaler::toBgr0(const pc::FrameView& p, uint8_t* data, int linesize) {
     }
 }
 
+void Upscaler::toPal8(const pc::FrameView& p, uint8_t* data, int linesize, uint32_t palette[256]) {
+    for (size_t i = 0; i < 256; ++i)
+        palette[i] = 0xFF000000u | uint32_t(dacTo8Bit(p.dac768[3 * i])) << 16 |
+                     uint32_t(dacTo8Bit(p.dac768[3 * i + 1])) << 8 | dacTo8Bit(p.dac768[3 * i + 2]);
+    for (uint32_t y = 0; y < outHeight_; ++y) {
+        uint8_t* line = data + size_t(y) * size_t(linesize);
+        if (y % scale_ != 0) {
+            std::memcpy(line, line - linesize, outWidth_);
+            continue;
+        }
+        const uint8_t* src = p.pixels + size_t(y / scale_) * p.width;
+        for (uint32_t x = 0; x < outWidth_; x += scale_)
+            std::memset(line + x, src[x / scale_], scale_);
+    }
+}
+
 void Upscaler::toYuv420(const pc::FrameView& p, uint8_t* const planes[3], const int linesizes[3]) {
     Yuv table[kEntries];
     for (size_t i = 0; i < 256; ++i)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <set>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -124,31 +125,54 @@ TEST_F(RecordingCliTest, TheWholeShowRecordsAsAllItsFramesWithSoundAsLong) {
 
 TEST_F(RecordingCliTest, ALosslessFrameIsTheScreenshotOfThatFrameUpscaled) {
     struct Case {
-        int frame, scale;
+        const char* codec; // "" for the default
+        const char* decoder;
+        int start, stop, scale;
+        std::vector<int> frames;
     };
-    for (const Case c : {Case{90, 4}, Case{120, 3}}) {
-        SCOPED_TRACE("frame " + std::to_string(c.frame) + " at scale " + std::to_string(c.scale));
-        const std::string n = std::to_string(c.frame);
-        const CommandResult r =
-            sarvok("--headless --stop-after " + std::to_string(c.frame + 5) + " --record-scale " +
-                   std::to_string(c.scale) + " --record take.mkv --screenshot " + n + ":shot.png");
+    const Case cases[] = {
+        {"", "zmbv", 1, 125, 4, {90, 120}},
+        // The opening's sparkles and sprites, across the key frame 300 frames in.
+        {"", "zmbv", 2000, 2310, 4, {2001, 2150, 2299, 2300, 2310}},
+        // The report: a picture arrives and its palette comes up.
+        {"", "zmbv", 4100, 4300, 3, {4115, 4160, 4200, 4300}},
+        {"ffv1", "ffv1", 1, 125, 3, {120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.codec) + " from frame " + std::to_string(c.start) +
+                     " at scale " + std::to_string(c.scale));
+        std::string args = "--headless --start-at " + std::to_string(c.start) + " --stop-after " +
+                           std::to_string(c.stop) + " --record-scale " + std::to_string(c.scale) +
+                           " --record take.mkv";
+        if (*c.codec) args += std::string(" --record-codec ") + c.codec;
+        std::set<int64_t> keep;
+        for (const int f : c.frames) {
+            args += " --screenshot " + std::to_string(f) + ":shot" + std::to_string(f) + ".png";
+            keep.insert(f - c.start);
+        }
+        const CommandResult r = sarvok(args);
         ASSERT_EQ(r.code, 0) << r.output;
-        testing_support::PngImage shot;
-        ASSERT_TRUE(testing_support::readPng((dir / "shot.png").string(), shot));
+        EXPECT_NE(probe("take.mkv", "stream=codec_name").find(c.decoder), std::string::npos);
         DecodedMedia media;
-        ASSERT_TRUE(readMedia((dir / "take.mkv").string(), {c.frame - 1}, media));
-        ASSERT_EQ(media.frames.size(), 1u);
-        ASSERT_EQ(media.width, int(shot.width) * c.scale);
-        ASSERT_EQ(media.height, int(shot.height) * c.scale);
-        const std::vector<uint8_t>& frame = media.frames[0];
-        for (int y = 0; y < media.height; ++y)
-            for (int x = 0; x < media.width; ++x) {
-                const png_color& want =
-                    shot.palette[shot.pixels[size_t(y / c.scale) * shot.width + x / c.scale]];
-                const uint8_t* got = frame.data() + 4 * (size_t(y) * media.width + x);
-                ASSERT_TRUE(got[0] == want.blue && got[1] == want.green && got[2] == want.red)
-                    << "pixel (" << x << ", " << y << ")";
-            }
+        ASSERT_TRUE(readMedia((dir / "take.mkv").string(), keep, media));
+        ASSERT_EQ(media.frames.size(), c.frames.size());
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(c.frames[i]));
+            testing_support::PngImage shot;
+            ASSERT_TRUE(testing_support::readPng(
+                (dir / ("shot" + std::to_string(c.frames[i]) + ".png")).string(), shot));
+            ASSERT_EQ(media.width, int(shot.width) * c.scale);
+            ASSERT_EQ(media.height, int(shot.height) * c.scale);
+            const std::vector<uint8_t>& frame = media.frames[i];
+            for (int y = 0; y < media.height; ++y)
+                for (int x = 0; x < media.width; ++x) {
+                    const png_color& want =
+                        shot.palette[shot.pixels[size_t(y / c.scale) * shot.width + x / c.scale]];
+                    const uint8_t* got = frame.data() + 4 * (size_t(y) * media.width + x);
+                    ASSERT_TRUE(got[0] == want.blue && got[1] == want.green && got[2] == want.red)
+                        << "pixel (" << x << ", " << y << ")";
+                }
+        }
     }
 }
 
@@ -345,8 +369,9 @@ TEST_F(RecordingCliTest, TwoRunsWithoutADisplayTakeTwoFreeNames) {
 TEST_F(RecordingCliTest, HelpShowsEveryOptionWithAnExample) {
     const CommandResult r = sarvok("--help");
     ASSERT_EQ(r.code, 0);
-    for (const char* option : {"--headless", "--record ", "--record-scale", "--screenshot", "--wav",
-                               "--stop-after", "--key", "--trace", "--no-sound", "--gus-port"}) {
+    for (const char* option :
+         {"--headless", "--record ", "--record-scale", "--record-codec", "--screenshot", "--wav",
+          "--stop-after", "--key", "--trace", "--no-sound", "--gus-port"}) {
         const size_t described = r.output.find("\n  " + std::string(option));
         ASSERT_NE(described, std::string::npos) << option;
         const std::string block =
