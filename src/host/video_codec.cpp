@@ -6,10 +6,13 @@ namespace {
 
 // Measured on the show in BENCHMARKS.md (bench/record-codecs).
 const VideoCodec kCodecs[] = {
-    // The show's own indices and palette, each block coded as its difference
-    // from the frame before: what stays, and a palette fade, cost next to
-    // nothing. A key frame every 300 frames (5 s) to seek to.
-    {"zmbv", true, "zmbv", PictureFormat::Pal8, "keyint_min=300"},
+    // The show's own indices and palette, each 16 x 16 block coded as its
+    // difference from the frame before: what stays, and a palette fade, cost
+    // next to nothing. A key frame every 300 frames (5 s) to seek to; blocks
+    // looked for one pixel around (the default eight costs twice the time for
+    // a third less size); zlib's default level.
+    {"zmbv", true, "zmbv", PictureFormat::Pal8,
+     "keyint_min=300:me_range=1:compression_level=6"},
     // Every frame a key frame (g=1): each packet stands alone, so a frame
     // equal to the one before repeats its packet.
     {"ffv1", true, "ffv1", PictureFormat::Bgr0, "g=1:level=3:slices=4:threads=2:thread_type=slice"},

@@ -53,6 +53,7 @@ void VideoRecorder::release() {
     av_frame_free(&sound_);
     av_packet_free(&packet_);
     av_packet_free(&lastPacket_);
+    av_packet_free(&heldPicture_);
     if (format_) {
         format_->pb = nullptr;
         avformat_free_context(format_);
@@ -103,9 +104,10 @@ bool VideoRecorder::openContainer(std::string& why) {
         io_ = avio_alloc_context(buffer, kIoBufferBytes, 1, &file_, nullptr, &writeToFile,
                                  file_.streamsThrough() ? nullptr : &seekInFile);
     packet_ = av_packet_alloc();
+    heldPicture_ = av_packet_alloc();
     picture_ = av_frame_alloc();
     sound_ = av_frame_alloc();
-    if (!io_ || !packet_ || !picture_ || !sound_) {
+    if (!io_ || !packet_ || !heldPicture_ || !picture_ || !sound_) {
         if (!io_) av_free(buffer);
         why = "no memory for a recording";
         return false;
@@ -234,16 +236,19 @@ bool VideoRecorder::start(uint32_t width, uint32_t rows, FrameRate rate, uint64_
 void VideoRecorder::addFrame(const pc::FrameView& picture) {
     if (!started_ || !failure_.empty()) return;
     const bool still = frames_ > 0 && sameAsLast(picture);
-    // A still frame is the picture already made. An intra-only encoder that
-    // holds no frame back repeats its packet without encoding at all.
-    if (still && intraOnly_ && lastPacket_ && (lastPacket_->flags & AV_PKT_FLAG_KEY) &&
-        framesOut_ == frames_) {
-        repeatLastPacket();
-    } else if (still) {
-        encodeVideo(nullptr);
-    } else {
+    // In an MP4 a still frame lengthens the picture before it: x264 spends as
+    // long on a picture that did not change as on one that did. A Matroska
+    // file keeps a picture a frame; there a still frame is the picture
+    // already made, and an intra-only encoder that holds no frame back
+    // repeats its packet without encoding at all.
+    if (!still) {
         encodeVideo(&picture);
         keepAsLast(picture);
+    } else if (intraOnly_ && lastPacket_ && (lastPacket_->flags & AV_PKT_FLAG_KEY) &&
+               framesOut_ == frames_) {
+        repeatLastPacket();
+    } else if (codec_.matroska) {
+        encodeVideo(nullptr);
     }
     ++frames_;
 }
@@ -344,6 +349,12 @@ void VideoRecorder::drain(AVCodecContext* codec, AVStream* stream) {
         if (codec == video_) {
             ++framesOut_;
             packet_->duration = 1;
+            if (!codec_.matroska) { // it lasts until the next picture
+                writeHeldPicture(packet_->pts);
+                av_packet_move_ref(heldPicture_, packet_);
+                if (!failure_.empty()) return;
+                continue;
+            }
             if (intraOnly_) {
                 av_packet_unref(lastPacket_ ? lastPacket_ : (lastPacket_ = av_packet_alloc()));
                 if (!lastPacket_ || av_packet_ref(lastPacket_, packet_) < 0)
@@ -353,6 +364,14 @@ void VideoRecorder::drain(AVCodecContext* codec, AVStream* stream) {
         write(packet_, codec, stream);
         if (!failure_.empty()) return;
     }
+}
+
+// Writes the picture held back, lasting until frame `until`.
+void VideoRecorder::writeHeldPicture(int64_t until) {
+    if (heldPicture_->size == 0) return;
+    heldPicture_->duration = until - heldPicture_->pts;
+    write(heldPicture_, video_, videoStream_);
+    av_packet_unref(heldPicture_);
 }
 
 void VideoRecorder::write(AVPacket* packet, AVCodecContext* codec, AVStream* stream) {
@@ -387,6 +406,7 @@ bool VideoRecorder::finish(std::string& why) {
             const int error = avcodec_send_frame(codec, nullptr);
             if (error < 0) fail("finishing the encoding", error);
             drain(codec, codec == video_ ? videoStream_ : audioStream_);
+            if (codec == video_ && failure_.empty()) writeHeldPicture(int64_t(frames_));
         }
         if (failure_.empty()) {
             int error = av_write_trailer(format_);

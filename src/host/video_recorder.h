@@ -22,12 +22,13 @@ namespace host {
 
 // Picture and sound of a run in one file. The extension chooses the container
 // and its default codec (video_codec.h): .mp4 holds H.264 (yuv420p) and AAC,
-// for sharing; .mkv holds lossless pictures and FLAC. Pictures are upscaled by a whole factor, one
-// video frame per show frame at the VGA's own rate. The file is an OutputFile like every other
-// output: a temporary file that gets its name only when finish() succeeds, or a device, a pipe or
-// standard output written straight through. A stream cannot be gone back in, so it takes Matroska,
-// which FFmpeg writes straight on; an MP4 is completed by going back to its start, and is refused
-// there. FFmpeg sees the open file, never a name: every name is a local file.
+// for sharing; .mkv holds lossless pictures and FLAC. Pictures are upscaled by a whole factor, at
+// the VGA's own rate: in a .mkv a video frame per show frame; in a .mp4 a picture lasts until the
+// show's picture changes. The file is an OutputFile like every other output: a temporary file that
+// gets its name only when finish() succeeds, or a device, a pipe or standard output written
+// straight through. A stream cannot be gone back in, so it takes Matroska, which FFmpeg writes
+// straight on; an MP4 is completed by going back to its start, and is refused there. FFmpeg sees
+// the open file, never a name: every name is a local file.
 class VideoRecorder {
   public:
     // Null (with why) when the place cannot be written, the container cannot
@@ -72,6 +73,7 @@ class VideoRecorder {
     bool sameAsLast(const pc::FrameView& picture) const;
     void keepAsLast(const pc::FrameView& picture);
     void repeatLastPacket();
+    void writeHeldPicture(int64_t until);
     void encodeVideo(const pc::FrameView* picture);
     void encodeAudio(size_t count);
     void drain(AVCodecContext* codec, AVStream* stream);
@@ -93,6 +95,7 @@ class VideoRecorder {
     AVFrame* sound_ = nullptr;
     AVPacket* packet_ = nullptr;
     AVPacket* lastPacket_ = nullptr;
+    AVPacket* heldPicture_ = nullptr; // an MP4's last picture, until its length is known
     std::unique_ptr<Upscaler> upscaler_;
     FrameRate rate_{};
     bool started_ = false;

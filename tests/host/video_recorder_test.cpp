@@ -249,32 +249,31 @@ TEST_F(RecorderTest, LosslessFramesThatChangeInPlacesDecodeToEveryFrameExactly) 
     }
 }
 
-TEST_F(RecorderTest, ShareableFileHasTheExactFrameRateAndSoundAsLongAsThePictures) {
+TEST_F(RecorderTest, ShareableFileShowsEachPictureFromItsFrameAndLastsAsLongAsTheFrames) {
+    // A new picture every tenth frame; the frames between are still.
     const std::string path = (dir / "take.mp4").string();
     std::string why;
     auto recorder = openRecorder(path, 4, why);
     ASSERT_TRUE(recorder) << why;
     ASSERT_TRUE(recorder->start(20, 10, kShowRate, 0, why)) << why;
     const std::vector<int16_t> sound = ramp(740);
-    for (int f = 0; f < 100; ++f) {
-        const Picture p(20, 10, uint8_t(f / 10 * 13)); // a new picture every tenth frame
-        recorder->addFrame(p.view());
+    const auto seedOf = [](int frame) { return uint8_t(frame / 10 * 13); };
+    for (int f = 0; f < 95; ++f) {
+        recorder->addFrame(Picture(20, 10, seedOf(f)).view());
         if (f < 60) recorder->addAudio(sound.data(), 738); // sound stops early
     }
     ASSERT_TRUE(recorder->finish(why)) << why;
 
     DecodedMedia media;
-    ASSERT_TRUE(readMedia(path, {0, 9, 10, 55, 99}, media));
+    ASSERT_TRUE(readMedia(path, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, media));
     EXPECT_EQ(media.width, 80);
     EXPECT_EQ(media.height, 40);
     EXPECT_EQ(media.pixelFormat, AV_PIX_FMT_YUV420P);
-    EXPECT_EQ(media.frameRate.num, 125875);
-    EXPECT_EQ(media.frameRate.den, 2108);
-    EXPECT_EQ(media.videoFrames, 100) << "a still frame is a frame of its own";
-    const double seconds = 100 * 2108 / 125875.0;
-    EXPECT_NEAR(media.audioSeconds, seconds, 1 / 59.7) << "within one frame";
+    EXPECT_EQ(media.videoFrames, 10) << "a picture for each change";
+    const double period = 2108 / 125875.0;
+    EXPECT_NEAR(media.durationSeconds, 95 * period, 0.001) << "the last picture lasts 5 frames";
+    EXPECT_NEAR(media.audioSeconds, 95 * period, period) << "within one frame";
 
-    // Still frames show their own picture, in the frame they belong to.
     const auto luma = [](const Picture& p) {
         std::vector<uint8_t> y(80 * 40), u(40 * 20), v(40 * 20);
         uint8_t* planes[3] = {y.data(), u.data(), v.data()};
@@ -288,14 +287,15 @@ TEST_F(RecorderTest, ShareableFileHasTheExactFrameRateAndSoundAsLongAsThePicture
             sum += std::abs(int(a[i]) - int(b[i]));
         return sum / double(a.size());
     };
-    ASSERT_EQ(media.frames.size(), 5u);
-    const int shown[] = {0, 9, 10, 55, 99};
-    for (size_t i = 0; i < 5; ++i) {
-        const int seed = shown[i] / 10 * 13;
-        EXPECT_LT(meanDifference(media.frames[i], luma(Picture(20, 10, uint8_t(seed)))), 1.5)
-            << "frame " << shown[i];
-        EXPECT_GT(meanDifference(media.frames[i], luma(Picture(20, 10, uint8_t(seed + 13)))), 5)
-            << "frame " << shown[i] << " is not the next picture";
+    ASSERT_EQ(media.frames.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE("picture " + std::to_string(i));
+        EXPECT_NEAR(media.frameSeconds[size_t(i)], 10 * i * period, 1e-6) << "its frame's time";
+        EXPECT_LT(meanDifference(media.frames[size_t(i)], luma(Picture(20, 10, seedOf(10 * i)))),
+                  1.5);
+        EXPECT_GT(
+            meanDifference(media.frames[size_t(i)], luma(Picture(20, 10, seedOf(10 * i + 10)))), 5)
+            << "not the next picture";
     }
 }
 

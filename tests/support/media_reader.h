@@ -25,7 +25,9 @@ struct DecodedMedia {
     // The frames asked for, in order, plane 0 packed row after row; palette
     // frames as B, G, R, 0.
     std::vector<std::vector<uint8_t>> frames;
-    std::vector<int16_t> sound; // interleaved, when the decoder gives 16-bit samples
+    std::vector<double> frameSeconds; // when each of them is shown
+    double videoTimeBase = 0;         // seconds a tick of the video stream's clock
+    std::vector<int16_t> sound;       // interleaved, when the decoder gives 16-bit samples
 };
 
 namespace media_detail {
@@ -68,6 +70,7 @@ inline void take(DecodedMedia& out, const AVFrame* f, bool video, const std::set
                 }
             }
             out.frames.push_back(std::move(plane));
+            out.frameSeconds.push_back(double(f->best_effort_timestamp) * out.videoTimeBase);
         }
         ++out.videoFrames;
         return;
@@ -104,6 +107,7 @@ inline bool readMedia(const std::string& path, const std::set<int64_t>& keep, De
         out.height = video.context->height;
         out.pixelFormat = video.context->pix_fmt;
         out.frameRate = format->streams[video.stream]->r_frame_rate;
+        out.videoTimeBase = av_q2d(format->streams[video.stream]->time_base);
         out.durationSeconds = double(format->duration) / AV_TIME_BASE;
         const AVStream* sound = format->streams[audio.stream];
         if (sound->duration > 0)
