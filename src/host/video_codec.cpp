@@ -11,11 +11,12 @@ const VideoCodec kCodecs[] = {
     // next to nothing. A key frame every 300 frames (5 s) to seek to; blocks
     // looked for one pixel around (the default eight costs twice the time for
     // a third less size); zlib's default level.
-    {"zmbv", true, "zmbv", PictureFormat::Pal8,
-     "keyint_min=300:me_range=1:compression_level=6"},
+    {"zmbv", true, "zmbv", PictureFormat::Pal8, "keyint_min=300:me_range=1:compression_level=6"},
     // Every frame a key frame (g=1): each packet stands alone, so a frame
-    // equal to the one before repeats its packet.
-    {"ffv1", true, "ffv1", PictureFormat::Bgr0, "g=1:level=3:slices=4:threads=2:thread_type=slice"},
+    // equal to the one before repeats its packet. The range coder makes the
+    // file a third smaller for a fifth more time; version 3 checks each slice.
+    {"ffv1", true, "ffv1", PictureFormat::Bgr0,
+     "g=1:level=3:coder=1:slices=4:threads=2:thread_type=slice"},
     // Whole-pixel motion and no deblocking suit an integer upscale, and are
     // the fastest way through x264.
     {"h264", false, "libx264", PictureFormat::Yuv420, "preset=ultrafast:crf=16"},
