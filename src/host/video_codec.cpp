@@ -8,10 +8,9 @@ namespace {
 const VideoCodec kCodecs[] = {
     // The show's own indices and palette, each 16 x 16 block coded as its
     // difference from the frame before: what stays, and a palette fade, cost
-    // next to nothing. A key frame every 300 frames (5 s) to seek to; blocks
-    // looked for one pixel around (the default eight costs twice the time for
-    // a third less size); zlib's default level.
-    {"zmbv", true, "zmbv", PictureFormat::Pal8, "keyint_min=300:me_range=1:compression_level=6"},
+    // next to nothing. A key frame every 300 frames (5 s) to seek to;
+    // zlib's default level, as small as its best here and faster.
+    {"zmbv", true, "zmbv", PictureFormat::Pal8, "keyint_min=300:compression_level=6"},
     // Every frame a key frame (g=1): each packet stands alone, so a frame
     // equal to the one before repeats its packet. The range coder makes the
     // file a third smaller for a fifth more time; version 3 checks each slice.

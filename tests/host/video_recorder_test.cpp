@@ -1,5 +1,6 @@
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -78,16 +79,26 @@ TEST(FrameRate, IsTheDotClockOverTheDotsOfAFrameInLowestTerms) {
 }
 
 TEST(Upscaler, EveryOutputPixelIsItsSourcePixelAndBlackPastTheSource) {
-    const Picture picture(5, 3, 1);
+    Picture picture(5, 3, 1);
+    picture.dac[3 * 200] = picture.dac[3 * 200 + 1] = picture.dac[3 * 200 + 2] = 0; // a black
     struct Case {
         uint32_t scale, outWidth, outHeight;
     };
     for (const Case c : {Case{1, 5, 3}, Case{2, 10, 6}, Case{3, 15, 9}, Case{4, 24, 14}}) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + ", " + std::to_string(c.outWidth) +
+                     " x " + std::to_string(c.outHeight));
         host::Upscaler upscaler(c.scale, c.outWidth, c.outHeight);
         std::vector<uint8_t> image(size_t(c.outWidth) * c.outHeight * 4, 0xAA);
         upscaler.toBgr0(picture.view(), image.data(), static_cast<int>(c.outWidth * 4));
-        EXPECT_TRUE(isUpscaled(image.data(), c.outWidth, c.outHeight, picture, c.scale))
-            << "scale " << c.scale << ", " << c.outWidth << " x " << c.outHeight;
+        EXPECT_TRUE(isUpscaled(image.data(), c.outWidth, c.outHeight, picture, c.scale));
+
+        // The same through the palette.
+        std::vector<uint8_t> indices(size_t(c.outWidth) * c.outHeight, 0xAA);
+        uint32_t palette[256];
+        upscaler.toPal8(picture.view(), indices.data(), static_cast<int>(c.outWidth), palette);
+        for (size_t i = 0; i < indices.size(); ++i)
+            std::memcpy(image.data() + 4 * i, &palette[indices[i]], 4);
+        EXPECT_TRUE(isUpscaled(image.data(), c.outWidth, c.outHeight, picture, c.scale));
     }
 }
 
