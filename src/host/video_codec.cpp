@@ -17,8 +17,9 @@ const VideoCodec kCodecs[] = {
     {"ffv1", true, "ffv1", PictureFormat::Bgr0,
      "g=1:level=3:coder=1:slices=4:threads=2:thread_type=slice"},
     // Whole-pixel motion and no deblocking suit an integer upscale, and are
-    // the fastest way through x264.
-    {"h264", false, "libx264", PictureFormat::Yuv420, "preset=ultrafast:crf=16"},
+    // the fastest way through x264; frame threads on every core (FFmpeg's
+    // libraries give it one thread unless asked).
+    {"h264", false, "libx264", PictureFormat::Yuv420, "preset=ultrafast:crf=16:threads=auto"},
 };
 
 } // namespace
