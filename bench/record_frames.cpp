@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
             const std::string path =
                 (dir / ("sarvok-record-frames" + std::string(extension))).string();
             std::string why;
-            auto recorder = host::VideoRecorder::open(path, 4, why);
+            auto recorder = host::VideoRecorder::open(path, 4, nullptr, why);
             if (!recorder || !recorder->openFile(why) ||
                 !recorder->start(kWidth, kRows, {125875, 2108}, 0, why)) {
                 std::fprintf(stderr, "record-frames: %s\n", why.c_str());

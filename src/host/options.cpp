@@ -5,6 +5,7 @@
 
 #include "host/captions_writer.h"
 #include "host/output_file.h"
+#include "host/video_codec.h"
 #include "host/video_path.h"
 #include "host/video_recorder.h"
 
@@ -71,8 +72,8 @@ bool isStream(const std::string& path) {
 
 // Options that take one value: a second one would silently win.
 bool takesOneValue(const std::string& option) {
-    for (const char* name : {"--trace", "--wav", "--record", "--record-scale", "--stop-after",
-                             "--start-at", "--captions", "--gus-port", "--scale"})
+    for (const char* name : {"--trace", "--wav", "--record", "--record-scale", "--record-codec",
+                             "--stop-after", "--start-at", "--captions", "--gus-port", "--scale"})
         if (option == name) return true;
     return false;
 }
@@ -91,7 +92,7 @@ const char* helpText() {
            "  --headless              no window and no pacing: run as fast as the machine can\n"
            "                            sarvok --headless --wav show.wav\n"
            "  --record FILE           picture and sound to FILE: .mp4 (H.264 + AAC) to share,\n"
-           "                          .mkv (FFV1 + FLAC) lossless; works with a window too.\n"
+           "                          .mkv (ZMBV + FLAC) lossless; works with a window too.\n"
            "                          onto a pipe, a device or - (standard output) always\n"
            "                          .mkv, as an MP4 is completed by going back in the file\n"
            "                            sarvok --headless --record show.mp4\n"
@@ -101,6 +102,10 @@ const char* helpText() {
            "  --record-scale K        enlarge each pixel to K x K in the recording, 1..8\n"
            "                          (default 4: 1280 x 816; 2 for .webp and .gif)\n"
            "                            sarvok --headless --record show.mkv --record-scale 2\n"
+           "  --record-codec NAME     the recording's video codec: for .mkv zmbv (lossless,\n"
+           "                          small; the default) or ffv1 (lossless, for archives\n"
+           "                          that ask for it); for .mp4 h264 (the default)\n"
+           "                            sarvok --headless --record show.mkv --record-codec ffv1\n"
            "  --screenshot N:FILE     frame N as an indexed PNG (320 x 204); may repeat\n"
            "                            sarvok --headless --screenshot 900:title.png\n"
            "  --wav FILE              the sound card's output, 44,100 Hz stereo 16-bit\n"
@@ -217,6 +222,10 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                 return bad("--record-scale expects a whole number K from 1 to 8");
             o.recordScale = static_cast<uint32_t>(k);
             scaleGiven = true;
+        } else if (arg == "--record-codec") {
+            if (!needValue(value) || !findVideoCodec(value))
+                return bad("--record-codec expects " + videoCodecNames());
+            o.recordCodec = value;
         } else if (arg == "--gus-port") {
             uint64_t port = 0;
             if (!needValue(value) || !parseNumber(value, 0xFFFF, port) || port < 0x200 ||
@@ -227,6 +236,17 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             return bad(arg.empty() ? "an empty argument (\"\") is not an option"
                                    : "unknown option " + arg);
         }
+    }
+    if (!o.recordCodec.empty()) {
+        if (o.recordPath.empty())
+            return bad("--record-codec is for a recording; add --record FILE");
+        if (isClipPath(o.recordPath))
+            return bad("--record-codec is for .mp4 and .mkv; a clip's format is its extension");
+        const VideoCodec& codec = *findVideoCodec(o.recordCodec);
+        const bool matroska = isLosslessVideoPath(o.recordPath) || !isVideoPath(o.recordPath);
+        if (codec.matroska != matroska)
+            return bad("--record-codec " + o.recordCodec + " goes into " +
+                       (codec.matroska ? "a .mkv file" : "an .mp4 file") + ", not " + o.recordPath);
     }
     if (o.stopAfter && o.startAt > *o.stopAfter)
         return bad("--start-at " + std::to_string(o.startAt) + " is after --stop-after " +

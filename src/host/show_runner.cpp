@@ -62,7 +62,9 @@ bool ShowRunner::prepare(std::string& why) {
         clip_ = ClipWriter::prepare(options_.recordPath, options_.recordScale, why);
         if (!clip_) return false;
     } else if (!options_.recordPath.empty()) {
-        recorder_ = VideoRecorder::open(options_.recordPath, options_.recordScale, why);
+        const VideoCodec* codec =
+            options_.recordCodec.empty() ? nullptr : findVideoCodec(options_.recordCodec);
+        recorder_ = VideoRecorder::open(options_.recordPath, options_.recordScale, codec, why);
         if (!recorder_) return false;
     }
     // Opened only once every place checked out, so that a refusal touches nothing.
@@ -95,8 +97,7 @@ bool ShowRunner::prepare(std::string& why) {
         if (file->path() == "-") console_ = stderr;
     if (options_.recordPath == "-") console_ = stderr;
     const bool writesFiles =
-        !screenshots_.empty() || traceOpen_ || wavOpen_ || captionsOpen_ || recorder_ ||
-                             clip_;
+        !screenshots_.empty() || traceOpen_ || wavOpen_ || captionsOpen_ || recorder_ || clip_;
     if (options_.headless && writesFiles)
         progress_ = std::make_unique<ProgressBar>(ProgressBar::onTerminal(
             std::max(options_.stopAfter.value_or(kWholeShowFrames), options_.startAt) -

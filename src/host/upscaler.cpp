@@ -72,6 +72,28 @@ void Upscaler::toBgr0(const pc::FrameView& p, uint8_t* data, int linesize) {
     }
 }
 
+void Upscaler::toPal8(const pc::FrameView& p, uint8_t* data, int linesize, uint32_t palette[256]) {
+    uint8_t outside = 0; // past a smaller picture: black, where the palette has it
+    for (size_t i = 256; i-- > 0;) {
+        palette[i] = 0xFF000000u | uint32_t(dacTo8Bit(p.dac768[3 * i])) << 16 |
+                     uint32_t(dacTo8Bit(p.dac768[3 * i + 1])) << 8 | dacTo8Bit(p.dac768[3 * i + 2]);
+        if (palette[i] == 0xFF000000u) outside = static_cast<uint8_t>(i);
+    }
+    for (uint32_t y = 0; y < outHeight_; ++y) {
+        uint8_t* line = data + size_t(y) * size_t(linesize);
+        if (y % scale_ != 0) { // the same source row as the line above
+            std::memcpy(line, line - linesize, outWidth_);
+            continue;
+        }
+        const uint32_t sy = y / scale_;
+        const uint32_t inside = sy < p.rows ? std::min(p.width * scale_, outWidth_) : 0;
+        const uint8_t* src = p.pixels + size_t(sy) * p.width;
+        for (uint32_t x = 0; x < inside; x += scale_)
+            std::memset(line + x, src[x / scale_], std::min(scale_, inside - x));
+        std::memset(line + inside, outside, outWidth_ - inside);
+    }
+}
+
 void Upscaler::toYuv420(const pc::FrameView& p, uint8_t* const planes[3], const int linesizes[3]) {
     Yuv table[kEntries];
     for (size_t i = 0; i < 256; ++i)

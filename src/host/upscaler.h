@@ -15,6 +15,10 @@ class Upscaler {
 
     // 32-bit pixels with the bytes B, G, R, 0: lossless.
     void toBgr0(const pc::FrameView& picture, uint8_t* data, int linesize);
+    // The indices with the palette as 0xAARRGGBB words, opaque. The video is
+    // made exactly the size of the first picture enlarged; past a smaller one
+    // comes a black of the palette (index 0 if it has none).
+    void toPal8(const pc::FrameView& picture, uint8_t* data, int linesize, uint32_t palette[256]);
     // 4:2:0 in BT.601 limited range. Each chroma sample averages the pixels
     // of its 2 × 2 block, which all lie in one source pixel when the factor
     // is even.

@@ -53,6 +53,7 @@ void VideoRecorder::release() {
     av_frame_free(&sound_);
     av_packet_free(&packet_);
     av_packet_free(&lastPacket_);
+    av_packet_free(&heldPicture_);
     if (format_) {
         format_->pb = nullptr;
         avformat_free_context(format_);
@@ -65,27 +66,35 @@ void VideoRecorder::release() {
 }
 
 std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, uint32_t scale,
-                                                   std::string& why) {
+                                                   const VideoCodec* codec, std::string& why) {
     std::unique_ptr<VideoRecorder> recorder(new VideoRecorder(scale));
     if (!recorder->file_.prepare(path, 0, why)) return nullptr;
     const bool stream = recorder->file_.streamsThrough();
-    if (stream && isVideoPath(path) && !isLosslessVideoPath(path)) {
-        why = path + ": an MP4 cannot be written to a pipe or a device, as it is completed by "
-                     "going back in the file; record a .mkv there";
-        return nullptr;
-    }
     if (!stream && !isVideoPath(path)) {
         why = path + ": a recording is a .mp4 or a .mkv file";
         return nullptr;
     }
-    recorder->lossless_ = stream || isLosslessVideoPath(path);
+    const bool matroska = stream || isLosslessVideoPath(path);
+    if (stream && !isLosslessVideoPath(path) &&
+        (isVideoPath(path) || (codec && !codec->matroska))) {
+        why = path + ": an MP4 cannot be written to a pipe or a device, as it is completed by "
+                     "going back in the file; record a .mkv there";
+        return nullptr;
+    }
+    if (!codec) codec = &defaultVideoCodec(matroska);
+    if (codec->matroska != matroska) {
+        why = path + ": the " + codec->name + " codec goes into " +
+              (codec->matroska ? "a .mkv" : "an .mp4") + " file";
+        return nullptr;
+    }
+    recorder->codec_ = *codec;
     av_log_set_level(AV_LOG_ERROR); // the encoders' own chatter stays off the terminal
     if (!recorder->openContainer(why) || !recorder->openAudio(why)) return nullptr;
     return recorder;
 }
 
 bool VideoRecorder::openContainer(std::string& why) {
-    const char* container = lossless_ ? "matroska" : "mp4";
+    const char* container = codec_.matroska ? "matroska" : "mp4";
     if (avformat_alloc_output_context2(&format_, nullptr, container, nullptr) < 0) {
         why = std::string("FFmpeg cannot write ") + container + " files";
         return false;
@@ -95,9 +104,10 @@ bool VideoRecorder::openContainer(std::string& why) {
         io_ = avio_alloc_context(buffer, kIoBufferBytes, 1, &file_, nullptr, &writeToFile,
                                  file_.streamsThrough() ? nullptr : &seekInFile);
     packet_ = av_packet_alloc();
+    heldPicture_ = av_packet_alloc();
     picture_ = av_frame_alloc();
     sound_ = av_frame_alloc();
-    if (!io_ || !packet_ || !picture_ || !sound_) {
+    if (!io_ || !packet_ || !heldPicture_ || !picture_ || !sound_) {
         if (!io_) av_free(buffer);
         why = "no memory for a recording";
         return false;
@@ -113,7 +123,7 @@ bool VideoRecorder::openFile(std::string& why) {
 }
 
 bool VideoRecorder::openAudio(std::string& why) {
-    const char* name = lossless_ ? "flac" : "aac";
+    const char* name = codec_.matroska ? "flac" : "aac";
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
     audio_ = codec ? avcodec_alloc_context3(codec) : nullptr;
     if (!audio_) {
@@ -122,8 +132,8 @@ bool VideoRecorder::openAudio(std::string& why) {
     }
     audio_->sample_rate = kSampleRate;
     av_channel_layout_default(&audio_->ch_layout, kChannels);
-    audio_->sample_fmt = lossless_ ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
-    if (!lossless_) audio_->bit_rate = 192000;
+    audio_->sample_fmt = codec_.matroska ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
+    if (!codec_.matroska) audio_->bit_rate = 192000;
     audio_->time_base = {1, kSampleRate};
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) audio_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const int error = avcodec_open2(audio_, codec, nullptr);
@@ -135,7 +145,7 @@ bool VideoRecorder::openAudio(std::string& why) {
 }
 
 bool VideoRecorder::openVideo(uint32_t width, uint32_t height, FrameRate rate, std::string& why) {
-    const char* name = lossless_ ? "ffv1" : "libx264";
+    const char* name = codec_.encoder;
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
     video_ = codec ? avcodec_alloc_context3(codec) : nullptr;
     if (!video_) {
@@ -147,31 +157,32 @@ bool VideoRecorder::openVideo(uint32_t width, uint32_t height, FrameRate rate, s
     video_->sample_aspect_ratio = {1, 1};
     video_->time_base = {static_cast<int>(rate.den), static_cast<int>(rate.num)};
     video_->framerate = {static_cast<int>(rate.num), static_cast<int>(rate.den)};
-    if (lossless_) {
-        video_->pix_fmt = AV_PIX_FMT_BGR0;
-        // Every frame a key frame: each packet stands alone, so a frame
-        // equal to the one before can repeat its packet.
-        video_->gop_size = 1;
-        video_->level = 3;
-        video_->slices = 4;
-        video_->thread_count = 2;
-        video_->thread_type = FF_THREAD_SLICE;
-    } else {
+    switch (codec_.format) {
+    case PictureFormat::Yuv420:
         video_->pix_fmt = AV_PIX_FMT_YUV420P;
-        video_->thread_count = 0; // as many as x264 finds useful
         video_->colorspace = AVCOL_SPC_SMPTE170M;
         video_->color_range = AVCOL_RANGE_MPEG;
-        // Whole-pixel motion and no deblocking suit an integer upscale, and
-        // are the fastest way through x264.
-        av_opt_set(video_->priv_data, "preset", "ultrafast", 0);
-        av_opt_set(video_->priv_data, "crf", "16", 0);
+        break;
+    case PictureFormat::Bgr0:
+        video_->pix_fmt = AV_PIX_FMT_BGR0;
+        break;
+    case PictureFormat::Pal8:
+        video_->pix_fmt = AV_PIX_FMT_PAL8;
+        break;
     }
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    int error = avcodec_open2(video_, codec, nullptr);
-    if (error < 0) {
-        why = std::string("cannot start the ") + name + " encoder (" + errorText(error) + ")";
+    AVDictionary* options = nullptr;
+    int error = av_dict_parse_string(&options, codec_.options, "=", ":", 0);
+    if (error >= 0) error = avcodec_open2(video_, codec, &options);
+    const AVDictionaryEntry* unknown = av_dict_get(options, "", nullptr, AV_DICT_IGNORE_SUFFIX);
+    const std::string unused = unknown ? unknown->key : "";
+    av_dict_free(&options);
+    if (error < 0 || !unused.empty()) {
+        why = std::string("cannot start the ") + name + " encoder (" +
+              (unused.empty() ? errorText(error) : "no option " + unused) + ")";
         return false;
     }
+    intraOnly_ = video_->gop_size == 1;
     picture_->format = video_->pix_fmt;
     picture_->width = video_->width;
     picture_->height = video_->height;
@@ -186,8 +197,9 @@ bool VideoRecorder::openVideo(uint32_t width, uint32_t height, FrameRate rate, s
 bool VideoRecorder::start(uint32_t width, uint32_t rows, FrameRate rate, uint64_t firstSample,
                           std::string& why) {
     // 4:2:0 wants even sizes; a spare line or column stays black.
-    const uint32_t outWidth = (width * scale_ + 1) & ~1u;
-    const uint32_t outHeight = (rows * scale_ + 1) & ~1u;
+    const uint32_t even = codec_.format == PictureFormat::Yuv420 ? 1 : 0;
+    const uint32_t outWidth = (width * scale_ + even) & ~even;
+    const uint32_t outHeight = (rows * scale_ + even) & ~even;
     if (!openVideo(outWidth, outHeight, rate, why)) return false;
     rate_ = rate;
     upscaler_ = std::make_unique<Upscaler>(scale_, outWidth, outHeight);
@@ -223,12 +235,20 @@ bool VideoRecorder::start(uint32_t width, uint32_t rows, FrameRate rate, uint64_
 
 void VideoRecorder::addFrame(const pc::FrameView& picture) {
     if (!started_ || !failure_.empty()) return;
-    // An encoder that holds no frame back lets a still frame repeat its packet.
-    if (lossless_ && lastPacket_ && framesOut_ == frames_ && sameAsLast(picture)) {
+    const bool still = frames_ > 0 && sameAsLast(picture);
+    // In an MP4 a still frame lengthens the picture before it: x264 spends as
+    // long on a picture that did not change as on one that did. A Matroska
+    // file keeps a picture a frame; there a still frame is the picture
+    // already made, and an intra-only encoder that holds no frame back
+    // repeats its packet without encoding at all.
+    if (!still) {
+        encodeVideo(&picture);
+        keepAsLast(picture);
+    } else if (intraOnly_ && lastPacket_ && (lastPacket_->flags & AV_PKT_FLAG_KEY) &&
+               framesOut_ == frames_) {
         repeatLastPacket();
-    } else {
-        encodeVideo(picture);
-        if (lossless_) keepAsLast(picture);
+    } else if (codec_.matroska) {
+        encodeVideo(nullptr);
     }
     ++frames_;
 }
@@ -257,13 +277,23 @@ void VideoRecorder::repeatLastPacket() {
     ++framesOut_;
 }
 
-void VideoRecorder::encodeVideo(const pc::FrameView& picture) {
-    int error = av_frame_make_writable(picture_);
+void VideoRecorder::encodeVideo(const pc::FrameView* picture) {
+    int error = av_frame_make_writable(picture_); // a copy keeps the picture, should it move
     if (error < 0) return fail("preparing a frame", error);
-    if (lossless_)
-        upscaler_->toBgr0(picture, picture_->data[0], picture_->linesize[0]);
-    else
-        upscaler_->toYuv420(picture, picture_->data, picture_->linesize);
+    if (picture) {
+        switch (codec_.format) {
+        case PictureFormat::Yuv420:
+            upscaler_->toYuv420(*picture, picture_->data, picture_->linesize);
+            break;
+        case PictureFormat::Bgr0:
+            upscaler_->toBgr0(*picture, picture_->data[0], picture_->linesize[0]);
+            break;
+        case PictureFormat::Pal8:
+            upscaler_->toPal8(*picture, picture_->data[0], picture_->linesize[0],
+                              reinterpret_cast<uint32_t*>(picture_->data[1]));
+            break;
+        }
+    }
     picture_->pts = static_cast<int64_t>(frames_);
     error = avcodec_send_frame(video_, picture_);
     if (error < 0) return fail("encoding a frame", error);
@@ -293,7 +323,7 @@ void VideoRecorder::encodeAudio(size_t count) {
     int error = av_channel_layout_copy(&sound_->ch_layout, &audio_->ch_layout);
     if (error >= 0) error = av_frame_get_buffer(sound_, 0);
     if (error < 0) return fail("preparing sound", error);
-    if (lossless_) {
+    if (codec_.matroska) {
         std::memcpy(sound_->data[0], pending_.data(), count * kChannels * sizeof(int16_t));
     } else {
         float* left = reinterpret_cast<float*>(sound_->data[0]);
@@ -319,7 +349,13 @@ void VideoRecorder::drain(AVCodecContext* codec, AVStream* stream) {
         if (codec == video_) {
             ++framesOut_;
             packet_->duration = 1;
-            if (lossless_) {
+            if (!codec_.matroska) { // it lasts until the next picture
+                writeHeldPicture(packet_->pts);
+                av_packet_move_ref(heldPicture_, packet_);
+                if (!failure_.empty()) return;
+                continue;
+            }
+            if (intraOnly_) {
                 av_packet_unref(lastPacket_ ? lastPacket_ : (lastPacket_ = av_packet_alloc()));
                 if (!lastPacket_ || av_packet_ref(lastPacket_, packet_) < 0)
                     return fail("keeping a frame", AVERROR(ENOMEM));
@@ -328,6 +364,14 @@ void VideoRecorder::drain(AVCodecContext* codec, AVStream* stream) {
         write(packet_, codec, stream);
         if (!failure_.empty()) return;
     }
+}
+
+// Writes the picture held back, lasting until frame `until`.
+void VideoRecorder::writeHeldPicture(int64_t until) {
+    if (heldPicture_->size == 0) return;
+    heldPicture_->duration = until - heldPicture_->pts;
+    write(heldPicture_, video_, videoStream_);
+    av_packet_unref(heldPicture_);
 }
 
 void VideoRecorder::write(AVPacket* packet, AVCodecContext* codec, AVStream* stream) {
@@ -362,6 +406,7 @@ bool VideoRecorder::finish(std::string& why) {
             const int error = avcodec_send_frame(codec, nullptr);
             if (error < 0) fail("finishing the encoding", error);
             drain(codec, codec == video_ ? videoStream_ : audioStream_);
+            if (codec == video_ && failure_.empty()) writeHeldPicture(int64_t(frames_));
         }
         if (failure_.empty()) {
             int error = av_write_trailer(format_);

@@ -8,6 +8,7 @@
 #include "host/frame_rate.h"
 #include "host/output_file.h"
 #include "host/upscaler.h"
+#include "host/video_codec.h"
 #include "host/video_path.h"
 
 struct AVCodecContext;
@@ -19,24 +20,25 @@ struct AVStream;
 
 namespace host {
 
-// Picture and sound of a run in one file, chosen by the extension: .mp4 holds
-// H.264 (yuv420p) and AAC, for sharing; .mkv holds FFV1 and FLAC, lossless.
-// Pictures are upscaled by a whole factor, one video frame per show frame at
-// the VGA's own rate. The file is an OutputFile like every other output: a
-// temporary file that gets its name only when finish() succeeds, or a device,
-// a pipe or standard output written straight through. A stream cannot be
-// gone back in, so it takes Matroska, which FFmpeg writes straight on; an
-// MP4 is completed by going back to its start, and is refused there.
-// FFmpeg sees the open file, never a name: every name is a local file.
+// Picture and sound of a run in one file. The extension chooses the container
+// and its default codec (video_codec.h): .mp4 holds H.264 (yuv420p) and AAC,
+// for sharing; .mkv holds lossless pictures and FLAC. Pictures are upscaled by a whole factor, at
+// the VGA's own rate: in a .mkv a video frame per show frame; in a .mp4 a picture lasts until the
+// show's picture changes. The file is an OutputFile like every other output: a temporary file that
+// gets its name only when finish() succeeds, or a device, a pipe or standard output written
+// straight through. A stream cannot be gone back in, so it takes Matroska, which FFmpeg writes
+// straight on; an MP4 is completed by going back to its start, and is refused there. FFmpeg sees
+// the open file, never a name: every name is a local file.
 class VideoRecorder {
   public:
     // The encoder library as the program was built with it: "libavcodec 59.37.100".
     static std::string libraryVersion();
 
     // Null (with why) when the place cannot be written, the container cannot
-    // go there or an encoder is missing. Opens nothing.
+    // go there, the codec does not fit it or an encoder is missing. A null
+    // codec is the container's default. Opens nothing.
     static std::unique_ptr<VideoRecorder> open(const std::string& path, uint32_t scale,
-                                               std::string& why);
+                                               const VideoCodec* codec, std::string& why);
     ~VideoRecorder();
     VideoRecorder(const VideoRecorder&) = delete;
     VideoRecorder& operator=(const VideoRecorder&) = delete;
@@ -74,7 +76,8 @@ class VideoRecorder {
     bool sameAsLast(const pc::FrameView& picture) const;
     void keepAsLast(const pc::FrameView& picture);
     void repeatLastPacket();
-    void encodeVideo(const pc::FrameView& picture);
+    void writeHeldPicture(int64_t until);
+    void encodeVideo(const pc::FrameView* picture);
     void encodeAudio(size_t count);
     void drain(AVCodecContext* codec, AVStream* stream);
     void write(AVPacket* packet, AVCodecContext* codec, AVStream* stream);
@@ -83,7 +86,8 @@ class VideoRecorder {
 
     OutputFile file_;
     uint32_t scale_;
-    bool lossless_ = false;
+    VideoCodec codec_{};
+    bool intraOnly_ = false;    // asked for key frames only (g=1)
     AVIOContext* io_ = nullptr; // FFmpeg's writes, into file_
     AVFormatContext* format_ = nullptr;
     AVCodecContext* video_ = nullptr;
@@ -94,6 +98,7 @@ class VideoRecorder {
     AVFrame* sound_ = nullptr;
     AVPacket* packet_ = nullptr;
     AVPacket* lastPacket_ = nullptr;
+    AVPacket* heldPicture_ = nullptr; // an MP4's last picture, until its length is known
     std::unique_ptr<Upscaler> upscaler_;
     FrameRate rate_{};
     bool started_ = false;

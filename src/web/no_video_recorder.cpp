@@ -5,7 +5,7 @@
 namespace host {
 
 std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, uint32_t,
-                                                   std::string& why) {
+                                                   const VideoCodec*, std::string& why) {
     why = path + ": this build records no video; record with the native sarvok";
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <set>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -46,9 +48,13 @@ struct RecordingCliTest : ::testing::Test {
     CommandResult script(const std::string& text) {
         return testing_support::runScriptIn(dir.string(), SARVOK_BINARY, text);
     }
-    // Video frames in a file, as ffprobe counts them; -1 when it cannot read it.
+    // The show's frames a file lasts, by its duration as ffprobe reads it: an
+    // MP4 holds a picture for each change, a Matroska file one a frame (and
+    // streamed, no duration); -1 when it cannot read it.
     double framesIn(const std::string& file) {
-        return value(probe("file:" + file, "stream=nb_read_frames"), "nb_read_frames");
+        const std::string probed = probe("file:" + file, "stream=nb_read_frames:format=duration");
+        const double seconds = value(probed, "duration");
+        return seconds > 0 ? std::round(seconds / kFramePeriod) : value(probed, "nb_read_frames");
     }
     // ffprobe, a reader nobody here wrote: KEY=VALUE lines of the entries asked for.
     std::string probe(const std::string& file, const std::string& entries) {
@@ -70,26 +76,49 @@ struct RecordingCliTest : ::testing::Test {
     }
 };
 
-TEST_F(RecordingCliTest, BothContainersHoldEveryFrameAtTheVgaRateWithSoundAsLong) {
+TEST_F(RecordingCliTest, BothContainersKeepEveryFrameAtTheVgaRateWithSoundInStep) {
+    // The opening's stars and sprites: a run of pictures that change and
+    // pictures that stay.
     constexpr int kFrames = 150;
     for (const char* name : {"show.mp4", "show.mkv"}) {
         SCOPED_TRACE(name);
-        const CommandResult r =
-            sarvok("--headless --stop-after " + std::to_string(kFrames) + " --record " + name);
+        const bool mp4 = std::string(name).ends_with(".mp4");
+        const CommandResult r = sarvok("--headless --start-at 2000 --stop-after " +
+                                       std::to_string(2000 + kFrames - 1) + " --record " + name);
         ASSERT_EQ(r.code, 0) << r.output;
         EXPECT_EQ(r.output.find('\r'), std::string::npos) << "no progress bar off a terminal";
 
         const std::string probed =
-            probe(name, "stream=nb_read_frames,r_frame_rate:format=duration");
-        EXPECT_EQ(value(probed, "nb_read_frames"), kFrames) << probed;
-        if (std::string(name).ends_with(".mp4"))
-            EXPECT_NE(probed.find("r_frame_rate=125875/2108"), std::string::npos) << probed;
-        EXPECT_NEAR(value(probed, "duration"), kFrames * kFramePeriod, 0.0015) << probed;
+            probe(name, "stream=codec_type,nb_read_frames,r_frame_rate,duration:format=duration");
+        const double pictures = value(probed, "nb_read_frames");
+        if (mp4) { // a picture for each change, lasting until the next
+            EXPECT_GT(pictures, 20) << probed;
+            EXPECT_LT(pictures, kFrames) << probed;
+            // Video and sound end together: in step to the last frame.
+            const size_t audio = probed.find("codec_type=audio");
+            ASSERT_NE(audio, std::string::npos) << probed;
+            EXPECT_NEAR(value(probed.substr(0, audio), "duration"), kFrames * kFramePeriod, 1e-4)
+                << probed;
+            EXPECT_NEAR(value(probed.substr(audio), "duration"), kFrames * kFramePeriod,
+                        kFramePeriod)
+                << probed;
+        } else {
+            EXPECT_EQ(pictures, kFrames) << probed;
+        }
+        if (mp4) EXPECT_NE(probed.find("r_frame_rate=125875/2108"), std::string::npos) << probed;
+        EXPECT_NEAR(value(probe(name, "format=duration"), "duration"), kFrames * kFramePeriod,
+                    0.0015);
 
+        // Every picture is shown from the start of a frame of the show.
+        std::set<int64_t> all;
+        for (int i = 0; i < kFrames; ++i)
+            all.insert(i);
         DecodedMedia media;
-        ASSERT_TRUE(readMedia((dir / name).string(), {}, media));
+        ASSERT_TRUE(readMedia((dir / name).string(), all, media));
         EXPECT_EQ(media.width, 1280);
         EXPECT_EQ(media.height, 816);
+        for (const double t : media.frameSeconds)
+            ASSERT_NEAR(t / kFramePeriod, std::round(t / kFramePeriod), mp4 ? 1e-4 : 0.03) << t;
         const double audio =
             media.audioSeconds > 0 ? media.audioSeconds : double(media.audioSamples) / 44100;
         EXPECT_NEAR(audio, kFrames * kFramePeriod, kFramePeriod) << "within one frame";
@@ -112,7 +141,8 @@ TEST_F(RecordingCliTest, TheWholeShowRecordsAsAllItsFramesWithSoundAsLong) {
             GTEST_SKIP() << "the show does not end by itself yet";
 
         const std::string probed = probe(name, "stream=nb_read_frames:format=duration");
-        EXPECT_EQ(value(probed, "nb_read_frames"), kShowFrames) << probed;
+        if (std::string(name).ends_with(".mkv")) // an MP4 has a picture for each change
+            EXPECT_EQ(value(probed, "nb_read_frames"), kShowFrames) << probed;
         EXPECT_NEAR(value(probed, "duration"), kShowFrames * kFramePeriod, 0.0015) << probed;
         DecodedMedia media;
         ASSERT_TRUE(readMedia((dir / name).string(), {}, media));
@@ -124,31 +154,54 @@ TEST_F(RecordingCliTest, TheWholeShowRecordsAsAllItsFramesWithSoundAsLong) {
 
 TEST_F(RecordingCliTest, ALosslessFrameIsTheScreenshotOfThatFrameUpscaled) {
     struct Case {
-        int frame, scale;
+        const char* codec; // "" for the default
+        const char* decoder;
+        int start, stop, scale;
+        std::vector<int> frames;
     };
-    for (const Case c : {Case{90, 4}, Case{120, 3}}) {
-        SCOPED_TRACE("frame " + std::to_string(c.frame) + " at scale " + std::to_string(c.scale));
-        const std::string n = std::to_string(c.frame);
-        const CommandResult r =
-            sarvok("--headless --stop-after " + std::to_string(c.frame + 5) + " --record-scale " +
-                   std::to_string(c.scale) + " --record take.mkv --screenshot " + n + ":shot.png");
+    const Case cases[] = {
+        {"", "zmbv", 1, 125, 4, {90, 120}},
+        // The opening's sparkles and sprites, across the key frame 300 frames in.
+        {"", "zmbv", 2000, 2310, 4, {2001, 2150, 2299, 2300, 2310}},
+        // The report: a picture arrives and its palette comes up.
+        {"", "zmbv", 4100, 4300, 3, {4115, 4160, 4200, 4300}},
+        {"ffv1", "ffv1", 1, 125, 3, {120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.codec) + " from frame " + std::to_string(c.start) +
+                     " at scale " + std::to_string(c.scale));
+        std::string args = "--headless --start-at " + std::to_string(c.start) + " --stop-after " +
+                           std::to_string(c.stop) + " --record-scale " + std::to_string(c.scale) +
+                           " --record take.mkv";
+        if (*c.codec) args += std::string(" --record-codec ") + c.codec;
+        std::set<int64_t> keep;
+        for (const int f : c.frames) {
+            args += " --screenshot " + std::to_string(f) + ":shot" + std::to_string(f) + ".png";
+            keep.insert(f - c.start);
+        }
+        const CommandResult r = sarvok(args);
         ASSERT_EQ(r.code, 0) << r.output;
-        testing_support::PngImage shot;
-        ASSERT_TRUE(testing_support::readPng((dir / "shot.png").string(), shot));
+        EXPECT_NE(probe("take.mkv", "stream=codec_name").find(c.decoder), std::string::npos);
         DecodedMedia media;
-        ASSERT_TRUE(readMedia((dir / "take.mkv").string(), {c.frame - 1}, media));
-        ASSERT_EQ(media.frames.size(), 1u);
-        ASSERT_EQ(media.width, int(shot.width) * c.scale);
-        ASSERT_EQ(media.height, int(shot.height) * c.scale);
-        const std::vector<uint8_t>& frame = media.frames[0];
-        for (int y = 0; y < media.height; ++y)
-            for (int x = 0; x < media.width; ++x) {
-                const png_color& want =
-                    shot.palette[shot.pixels[size_t(y / c.scale) * shot.width + x / c.scale]];
-                const uint8_t* got = frame.data() + 4 * (size_t(y) * media.width + x);
-                ASSERT_TRUE(got[0] == want.blue && got[1] == want.green && got[2] == want.red)
-                    << "pixel (" << x << ", " << y << ")";
-            }
+        ASSERT_TRUE(readMedia((dir / "take.mkv").string(), keep, media));
+        ASSERT_EQ(media.frames.size(), c.frames.size());
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(c.frames[i]));
+            testing_support::PngImage shot;
+            ASSERT_TRUE(testing_support::readPng(
+                (dir / ("shot" + std::to_string(c.frames[i]) + ".png")).string(), shot));
+            ASSERT_EQ(media.width, int(shot.width) * c.scale);
+            ASSERT_EQ(media.height, int(shot.height) * c.scale);
+            const std::vector<uint8_t>& frame = media.frames[i];
+            for (int y = 0; y < media.height; ++y)
+                for (int x = 0; x < media.width; ++x) {
+                    const png_color& want =
+                        shot.palette[shot.pixels[size_t(y / c.scale) * shot.width + x / c.scale]];
+                    const uint8_t* got = frame.data() + 4 * (size_t(y) * media.width + x);
+                    ASSERT_TRUE(got[0] == want.blue && got[1] == want.green && got[2] == want.red)
+                        << "pixel (" << x << ", " << y << ")";
+                }
+        }
     }
 }
 
@@ -208,13 +261,12 @@ TEST_F(RecordingCliTest, CtrlCHalfWayLeavesAFinishedPlayableFile) {
     EXPECT_NE(events.str().find("\"event\":\"stopped\""), std::string::npos) << events.str();
     EXPECT_EQ(files().size(), 3u) << "show.mp4, t.jsonl, out.txt and no temporary file";
 
-    const std::string video = probe("show.mp4", "stream=nb_read_frames");
-    const double frames = value(video, "nb_read_frames");
-    EXPECT_GT(frames, 0) << video;
-    EXPECT_LT(frames, 15741) << video;
+    const double frames = framesIn("show.mp4");
+    EXPECT_GT(frames, 0);
+    EXPECT_LT(frames, 15741);
     DecodedMedia media;
     ASSERT_TRUE(readMedia(path, {}, media));
-    EXPECT_EQ(media.videoFrames, int64_t(frames));
+    EXPECT_GT(media.videoFrames, 0);
     EXPECT_NEAR(media.audioSeconds, frames * kFramePeriod, kFramePeriod);
 }
 
@@ -229,7 +281,7 @@ TEST_F(RecordingCliTest, WithoutADisplayTheShowIsRecordedUnderAFreeName) {
     EXPECT_NE(r.output.find("recorded in " + (dir / "sarvok-1.mp4").string()), std::string::npos)
         << r.output;
     EXPECT_EQ(std::filesystem::file_size(dir / "sarvok.mp4"), 4u) << "never overwritten";
-    EXPECT_EQ(value(probe("sarvok-1.mp4", "stream=nb_read_frames"), "nb_read_frames"), 40);
+    EXPECT_EQ(framesIn("sarvok-1.mp4"), 40);
 }
 
 // What FFmpeg would take for a protocol or a device is a file name here.
@@ -345,9 +397,10 @@ TEST_F(RecordingCliTest, TwoRunsWithoutADisplayTakeTwoFreeNames) {
 TEST_F(RecordingCliTest, HelpShowsEveryOptionWithAnExample) {
     const CommandResult r = sarvok("--help");
     ASSERT_EQ(r.code, 0);
-    for (const char* option : {"--headless", "--record ", "--record-scale", "--screenshot", "--wav",
-                               "--stop-after", "--key", "--trace", "--captions", "--no-sound",
-                               "--gus-port", "--scale", "--fullscreen"}) {
+    for (const char* option :
+         {"--headless", "--record ", "--record-scale", "--record-codec", "--screenshot", "--wav",
+          "--stop-after", "--key", "--trace", "--captions", "--no-sound", "--gus-port", "--scale",
+          "--fullscreen"}) {
         const size_t described = r.output.find("\n  " + std::string(option));
         ASSERT_NE(described, std::string::npos) << option;
         const std::string block =

@@ -1,6 +1,9 @@
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -76,16 +79,26 @@ TEST(FrameRate, IsTheDotClockOverTheDotsOfAFrameInLowestTerms) {
 }
 
 TEST(Upscaler, EveryOutputPixelIsItsSourcePixelAndBlackPastTheSource) {
-    const Picture picture(5, 3, 1);
+    Picture picture(5, 3, 1);
+    picture.dac[3 * 200] = picture.dac[3 * 200 + 1] = picture.dac[3 * 200 + 2] = 0; // a black
     struct Case {
         uint32_t scale, outWidth, outHeight;
     };
     for (const Case c : {Case{1, 5, 3}, Case{2, 10, 6}, Case{3, 15, 9}, Case{4, 24, 14}}) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + ", " + std::to_string(c.outWidth) +
+                     " x " + std::to_string(c.outHeight));
         host::Upscaler upscaler(c.scale, c.outWidth, c.outHeight);
         std::vector<uint8_t> image(size_t(c.outWidth) * c.outHeight * 4, 0xAA);
         upscaler.toBgr0(picture.view(), image.data(), static_cast<int>(c.outWidth * 4));
-        EXPECT_TRUE(isUpscaled(image.data(), c.outWidth, c.outHeight, picture, c.scale))
-            << "scale " << c.scale << ", " << c.outWidth << " x " << c.outHeight;
+        EXPECT_TRUE(isUpscaled(image.data(), c.outWidth, c.outHeight, picture, c.scale));
+
+        // The same through the palette.
+        std::vector<uint8_t> indices(size_t(c.outWidth) * c.outHeight, 0xAA);
+        uint32_t palette[256];
+        upscaler.toPal8(picture.view(), indices.data(), static_cast<int>(c.outWidth), palette);
+        for (size_t i = 0; i < indices.size(); ++i)
+            std::memcpy(image.data() + 4 * i, &palette[indices[i]], 4);
+        EXPECT_TRUE(isUpscaled(image.data(), c.outWidth, c.outHeight, picture, c.scale));
     }
 }
 
@@ -130,8 +143,9 @@ struct RecorderTest : ::testing::Test {
 
 // A recorder with its file open, as a run has it before its first frame.
 std::unique_ptr<VideoRecorder> openRecorder(const std::string& path, uint32_t scale,
-                                            std::string& why) {
-    auto recorder = VideoRecorder::open(path, scale, why);
+                                            std::string& why,
+                                            const host::VideoCodec* codec = nullptr) {
+    auto recorder = VideoRecorder::open(path, scale, codec, why);
     if (recorder && !recorder->openFile(why)) recorder.reset();
     return recorder;
 }
@@ -146,56 +160,63 @@ std::vector<int16_t> ramp(size_t frames) {
     return s;
 }
 
+// The .mkv codecs: the default, and FFV1 on request.
+struct LosslessCodec {
+    const host::VideoCodec* codec;
+    int pixelFormat; // what the file decodes to
+};
+const LosslessCodec kLosslessCodecs[] = {{nullptr, AV_PIX_FMT_PAL8},
+                                         {host::findVideoCodec("ffv1"), AV_PIX_FMT_BGR0}};
+
 TEST_F(RecorderTest, LosslessFileHoldsTheUpscaledFramesAndTheSoundFromTheFirstFrameOn) {
-    const std::string path = (dir / "take.mkv").string();
-    std::string why;
-    auto recorder = openRecorder(path, 2, why);
-    ASSERT_TRUE(recorder) << why;
-    const std::vector<int16_t> sound = ramp(6000);
-    const uint64_t firstSample = 700;
-    recorder->addAudio(sound.data(), 1000); // partly before the first frame
-    ASSERT_TRUE(recorder->start(6, 4, kShowRate, firstSample, why)) << why;
-    const Picture a(6, 4, 1), b(6, 4, 5);
-    recorder->addFrame(a.view());
-    recorder->addAudio(sound.data() + 2 * 2000, 1500);
-    EXPECT_FALSE(std::filesystem::exists(path)) << "the file keeps a temporary name until done";
-    recorder->addFrame(a.view()); // a still frame
-    recorder->addFrame(b.view());
-    recorder->addAudio(sound.data() + 2 * 5000, 400);
-    ASSERT_TRUE(recorder->finish(why)) << why;
-    EXPECT_EQ(filesIn(), 1u) << "no temporary file left";
+    for (const LosslessCodec& c : kLosslessCodecs) {
+        SCOPED_TRACE(c.codec ? c.codec->name : "default");
+        const std::string path = (dir / "take.mkv").string();
+        std::string why;
+        auto recorder = openRecorder(path, 2, why, c.codec);
+        ASSERT_TRUE(recorder) << why;
+        const std::vector<int16_t> sound = ramp(6000);
+        const uint64_t firstSample = 700;
+        recorder->addAudio(sound.data(), 1000); // partly before the first frame
+        ASSERT_TRUE(recorder->start(6, 4, kShowRate, firstSample, why)) << why;
+        const Picture a(6, 4, 1), b(6, 4, 5);
+        recorder->addFrame(a.view());
+        recorder->addAudio(sound.data() + 2 * 2000, 1500);
+        EXPECT_FALSE(std::filesystem::exists(path)) << "the file keeps a temporary name until done";
+        recorder->addFrame(a.view()); // a still frame
+        recorder->addFrame(b.view());
+        recorder->addAudio(sound.data() + 2 * 5000, 400);
+        ASSERT_TRUE(recorder->finish(why)) << why;
+        EXPECT_EQ(filesIn(), 1u) << "no temporary file left";
 
-    DecodedMedia media;
-    ASSERT_TRUE(readMedia(path, {0, 1, 2}, media));
-    EXPECT_EQ(media.width, 12);
-    EXPECT_EQ(media.height, 8);
-    EXPECT_EQ(media.pixelFormat, AV_PIX_FMT_BGR0);
-    ASSERT_EQ(media.frames.size(), 3u);
-    EXPECT_TRUE(isUpscaled(media.frames[0].data(), 12, 8, a, 2));
-    EXPECT_TRUE(isUpscaled(media.frames[1].data(), 12, 8, a, 2));
-    EXPECT_TRUE(isUpscaled(media.frames[2].data(), 12, 8, b, 2));
+        DecodedMedia media;
+        ASSERT_TRUE(readMedia(path, {0, 1, 2}, media));
+        EXPECT_EQ(media.width, 12);
+        EXPECT_EQ(media.height, 8);
+        EXPECT_EQ(media.pixelFormat, c.pixelFormat);
+        ASSERT_EQ(media.frames.size(), 3u);
+        EXPECT_TRUE(isUpscaled(media.frames[0].data(), 12, 8, a, 2));
+        EXPECT_TRUE(isUpscaled(media.frames[1].data(), 12, 8, a, 2));
+        EXPECT_TRUE(isUpscaled(media.frames[2].data(), 12, 8, b, 2));
 
-    // 3 frames at 125,875 / 2,108 Hz are 2,216 samples: the 2,200 from sample
-    // 700 on, then silence.
-    std::vector<int16_t> expected(sound.begin() + 2 * firstSample, sound.begin() + 2 * 1000);
-    expected.insert(expected.end(), sound.begin() + 2 * 2000, sound.begin() + 2 * 3500);
-    expected.insert(expected.end(), sound.begin() + 2 * 5000, sound.begin() + 2 * 5400);
-    expected.resize(2 * 2216, 0);
-    EXPECT_EQ(media.audioSamples, 2216);
-    ASSERT_EQ(media.sound.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i)
-        ASSERT_EQ(media.sound[i], expected[i])
-            << "sample " << i / 2 << (i % 2 ? " right" : " left");
+        // 3 frames at 125,875 / 2,108 Hz are 2,216 samples: the 2,200 from sample
+        // 700 on, then silence.
+        std::vector<int16_t> expected(sound.begin() + 2 * firstSample, sound.begin() + 2 * 1000);
+        expected.insert(expected.end(), sound.begin() + 2 * 2000, sound.begin() + 2 * 3500);
+        expected.insert(expected.end(), sound.begin() + 2 * 5000, sound.begin() + 2 * 5400);
+        expected.resize(2 * 2216, 0);
+        EXPECT_EQ(media.audioSamples, 2216);
+        ASSERT_EQ(media.sound.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(media.sound[i], expected[i])
+                << "sample " << i / 2 << (i % 2 ? " right" : " left");
+        std::filesystem::remove(path);
+    }
 }
 
 TEST_F(RecorderTest, LosslessFramesThatChangeInPlacesDecodeToEveryFrameExactly) {
-    // A still frame repeats the packet before it; a change of one pixel or
-    // of one colour must not.
-    const std::string path = (dir / "take.mkv").string();
-    std::string why;
-    auto recorder = openRecorder(path, 2, why);
-    ASSERT_TRUE(recorder) << why;
-    ASSERT_TRUE(recorder->start(40, 20, kShowRate, 0, why)) << why;
+    // A still frame repeats the picture before it; a change of one pixel or
+    // of one colour must not. Past the first key frames as well.
     std::vector<Picture> frames;
     Picture p(40, 20, 3);
     frames.push_back(p);
@@ -210,41 +231,83 @@ TEST_F(RecorderTest, LosslessFramesThatChangeInPlacesDecodeToEveryFrameExactly) 
     frames.push_back(Picture(40, 20, 9)); // everything
     p.pixels[0] ^= 1;
     frames.push_back(p); // back, nearly, to an older one
-    for (const Picture& f : frames)
-        recorder->addFrame(f.view());
-    ASSERT_TRUE(recorder->finish(why)) << why;
-
-    DecodedMedia media;
-    ASSERT_TRUE(readMedia(path, {0, 1, 2, 3, 4, 5, 6}, media));
-    ASSERT_EQ(media.frames.size(), frames.size());
+    while (frames.size() < 610) {
+        p.pixels[frames.size() % 800] += 1; // a pixel a frame, with stills between
+        for (int still = 0; still < 3; ++still)
+            frames.push_back(p);
+    }
+    std::set<int64_t> all;
     for (size_t i = 0; i < frames.size(); ++i)
-        EXPECT_TRUE(isUpscaled(media.frames[i].data(), 80, 40, frames[i], 2)) << "frame " << i;
+        all.insert(int64_t(i));
+
+    for (const LosslessCodec& c : kLosslessCodecs) {
+        SCOPED_TRACE(c.codec ? c.codec->name : "default");
+        const std::string path = (dir / "take.mkv").string();
+        std::string why;
+        auto recorder = openRecorder(path, 2, why, c.codec);
+        ASSERT_TRUE(recorder) << why;
+        ASSERT_TRUE(recorder->start(40, 20, kShowRate, 0, why)) << why;
+        for (const Picture& f : frames)
+            recorder->addFrame(f.view());
+        ASSERT_TRUE(recorder->finish(why)) << why;
+
+        DecodedMedia media;
+        ASSERT_TRUE(readMedia(path, all, media));
+        ASSERT_EQ(media.frames.size(), frames.size());
+        for (size_t i = 0; i < frames.size(); ++i)
+            ASSERT_TRUE(isUpscaled(media.frames[i].data(), 80, 40, frames[i], 2)) << "frame " << i;
+        std::filesystem::remove(path);
+    }
 }
 
-TEST_F(RecorderTest, ShareableFileHasTheExactFrameRateAndSoundAsLongAsThePictures) {
+TEST_F(RecorderTest, ShareableFileShowsEachPictureFromItsFrameAndLastsAsLongAsTheFrames) {
+    // A new picture every tenth frame; the frames between are still.
     const std::string path = (dir / "take.mp4").string();
     std::string why;
     auto recorder = openRecorder(path, 4, why);
     ASSERT_TRUE(recorder) << why;
     ASSERT_TRUE(recorder->start(20, 10, kShowRate, 0, why)) << why;
     const std::vector<int16_t> sound = ramp(740);
-    for (int f = 0; f < 100; ++f) {
-        const Picture p(20, 10, uint8_t(f / 10));
-        recorder->addFrame(p.view());
+    const auto seedOf = [](int frame) { return uint8_t(frame / 10 * 13); };
+    for (int f = 0; f < 95; ++f) {
+        recorder->addFrame(Picture(20, 10, seedOf(f)).view());
         if (f < 60) recorder->addAudio(sound.data(), 738); // sound stops early
     }
     ASSERT_TRUE(recorder->finish(why)) << why;
 
     DecodedMedia media;
-    ASSERT_TRUE(readMedia(path, {}, media));
+    ASSERT_TRUE(readMedia(path, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, media));
     EXPECT_EQ(media.width, 80);
     EXPECT_EQ(media.height, 40);
     EXPECT_EQ(media.pixelFormat, AV_PIX_FMT_YUV420P);
-    EXPECT_EQ(media.frameRate.num, 125875);
-    EXPECT_EQ(media.frameRate.den, 2108);
-    EXPECT_EQ(media.videoFrames, 100);
-    const double seconds = 100 * 2108 / 125875.0;
-    EXPECT_NEAR(media.audioSeconds, seconds, 1 / 59.7) << "within one frame";
+    EXPECT_EQ(media.videoFrames, 10) << "a picture for each change";
+    const double period = 2108 / 125875.0;
+    EXPECT_NEAR(media.durationSeconds, 95 * period, 0.001) << "the last picture lasts 5 frames";
+    EXPECT_NEAR(media.audioSeconds, 95 * period, period) << "within one frame";
+
+    const auto luma = [](const Picture& p) {
+        std::vector<uint8_t> y(80 * 40), u(40 * 20), v(40 * 20);
+        uint8_t* planes[3] = {y.data(), u.data(), v.data()};
+        const int linesizes[3] = {80, 40, 40};
+        host::Upscaler(4, 80, 40).toYuv420(p.view(), planes, linesizes);
+        return y;
+    };
+    const auto meanDifference = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        double sum = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            sum += std::abs(int(a[i]) - int(b[i]));
+        return sum / double(a.size());
+    };
+    ASSERT_EQ(media.frames.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE("picture " + std::to_string(i));
+        EXPECT_NEAR(media.frameSeconds[size_t(i)], 10 * i * period, 1e-6) << "its frame's time";
+        EXPECT_LT(meanDifference(media.frames[size_t(i)], luma(Picture(20, 10, seedOf(10 * i)))),
+                  1.5);
+        EXPECT_GT(
+            meanDifference(media.frames[size_t(i)], luma(Picture(20, 10, seedOf(10 * i + 10)))), 5)
+            << "not the next picture";
+    }
 }
 
 TEST_F(RecorderTest, ARecordingThatCannotBeMadeLeavesNoFile) {

@@ -22,9 +22,12 @@ struct DecodedMedia {
     int64_t audioSamples = 0;
     double durationSeconds = 0; // the container's
     double audioSeconds = 0;    // the audio stream's, where the container keeps it
-    // The frames asked for, in order, plane 0 packed row after row.
+    // The frames asked for, in order, plane 0 packed row after row; palette
+    // frames as B, G, R, 0.
     std::vector<std::vector<uint8_t>> frames;
-    std::vector<int16_t> sound; // interleaved, when the decoder gives 16-bit samples
+    std::vector<double> frameSeconds; // when each of them is shown
+    double videoTimeBase = 0;         // seconds a tick of the video stream's clock
+    std::vector<int16_t> sound;       // interleaved, when the decoder gives 16-bit samples
 };
 
 namespace media_detail {
@@ -47,13 +50,27 @@ struct Decoder {
 inline void take(DecodedMedia& out, const AVFrame* f, bool video, const std::set<int64_t>& keep) {
     if (video) {
         if (keep.count(out.videoFrames)) {
-            const int bytesPerPixel = f->format == AV_PIX_FMT_BGR0 ? 4 : 1;
+            const bool palette = f->format == AV_PIX_FMT_PAL8;
+            const int bytesPerPixel = f->format == AV_PIX_FMT_BGR0 || palette ? 4 : 1;
             const size_t rowBytes = size_t(f->width) * bytesPerPixel;
             std::vector<uint8_t> plane(rowBytes * f->height);
-            for (int y = 0; y < f->height; ++y)
-                std::memcpy(plane.data() + rowBytes * y, f->data[0] + size_t(y) * f->linesize[0],
-                            rowBytes);
+            for (int y = 0; y < f->height; ++y) {
+                const uint8_t* line = f->data[0] + size_t(y) * f->linesize[0];
+                uint8_t* to = plane.data() + rowBytes * y;
+                if (!palette) {
+                    std::memcpy(to, line, rowBytes);
+                    continue;
+                }
+                // Indices through the frame's palette (0xAARRGGBB words) to B, G, R, 0.
+                for (int x = 0; x < f->width; ++x) {
+                    uint32_t colour;
+                    std::memcpy(&colour, f->data[1] + 4 * size_t(line[x]), 4);
+                    to[4 * x] = uint8_t(colour), to[4 * x + 1] = uint8_t(colour >> 8),
+                           to[4 * x + 2] = uint8_t(colour >> 16), to[4 * x + 3] = 0;
+                }
+            }
             out.frames.push_back(std::move(plane));
+            out.frameSeconds.push_back(double(f->best_effort_timestamp) * out.videoTimeBase);
         }
         ++out.videoFrames;
         return;
@@ -90,6 +107,7 @@ inline bool readMedia(const std::string& path, const std::set<int64_t>& keep, De
         out.height = video.context->height;
         out.pixelFormat = video.context->pix_fmt;
         out.frameRate = format->streams[video.stream]->r_frame_rate;
+        out.videoTimeBase = av_q2d(format->streams[video.stream]->time_base);
         out.durationSeconds = double(format->duration) / AV_TIME_BASE;
         const AVStream* sound = format->streams[audio.stream];
         if (sound->duration > 0)
