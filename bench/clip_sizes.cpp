@@ -11,8 +11,8 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "host/clip_writer.h"
-#include "host/frame_rate.h"
+#include "capture/clip_writer.h"
+#include "capture/frame_rate.h"
 #include "runner/core_runner.h"
 #include "runner/picture_block.h"
 

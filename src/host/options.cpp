@@ -3,10 +3,10 @@
 #include <set>
 #include <sys/stat.h>
 
-#include "host/captions_writer.h"
-#include "host/output_file.h"
-#include "host/video_path.h"
-#include "host/video_recorder.h"
+#include "capture/captions_writer.h"
+#include "capture/output_file.h"
+#include "capture/video_path.h"
+#include "capture/video_recorder.h"
 
 namespace host {
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "host/png_writer.h"
-#include "host/stop_signal.h"
-#include "host/temporary_files.h"
-#include "host/video_path.h"
+#include "capture/png_writer.h"
+#include "capture/stop_signal.h"
+#include "capture/temporary_files.h"
+#include "capture/video_path.h"
 #include "runner/picture_block.h"
 
 namespace host {
@@ -95,8 +95,7 @@ bool ShowRunner::prepare(std::string& why) {
         if (file->path() == "-") console_ = stderr;
     if (options_.recordPath == "-") console_ = stderr;
     const bool writesFiles =
-        !screenshots_.empty() || traceOpen_ || wavOpen_ || captionsOpen_ || recorder_ ||
-                             clip_;
+        !screenshots_.empty() || traceOpen_ || wavOpen_ || captionsOpen_ || recorder_ || clip_;
     if (options_.headless && writesFiles)
         progress_ = std::make_unique<ProgressBar>(ProgressBar::onTerminal(
             std::max(options_.stopAfter.value_or(kWholeShowFrames), options_.startAt) -

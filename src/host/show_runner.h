@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "host/captions_writer.h"
-#include "host/clip_writer.h"
-#include "host/frame_rate.h"
+#include "capture/captions_writer.h"
+#include "capture/clip_writer.h"
+#include "capture/frame_rate.h"
+#include "capture/output_file.h"
+#include "capture/progress_bar.h"
+#include "capture/trace_writer.h"
+#include "capture/video_recorder.h"
+#include "capture/wav_writer.h"
 #include "host/front.h"
 #include "host/options.h"
-#include "host/output_file.h"
-#include "host/progress_bar.h"
-#include "host/trace_writer.h"
-#include "host/video_recorder.h"
-#include "host/wav_writer.h"
 #include "runner/core_runner.h"
 
 namespace host {
