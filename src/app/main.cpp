@@ -4,8 +4,8 @@
 #include "capture/crash_cleanup.h"
 #include "capture/stop_signal.h"
 #include "capture/video_recorder.h"
+#include "host/native_outputs.h"
 #include "host/options.h"
-#include "host/run_show.h"
 #include "window/play_in_window.h"
 
 int main(int argc, char** argv) {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "host/native_outputs.h"
 #include "host/options.h"
-#include "host/run_show.h"
 
 int main(int argc, char** argv) {
     const host::ParseResult parsed = host::parseOptions(argc, argv);

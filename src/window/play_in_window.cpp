@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "capture/output_file.h"
-#include "host/run_show.h"
+#include "host/native_outputs.h"
 #include "window/display_watch.h"
 #include "window/sdl_audio_out.h"
 #include "window/window_front.h"

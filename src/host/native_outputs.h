@@ -19,16 +19,17 @@
 
 namespace host {
 
-// The native outputs around the core runner: screenshots, WAV, trace file,
-// captions, the console on standard output, and a front (window and live sound).
-// Outputs are published together once the run is over and all of them
-// succeeded; otherwise none is, and the files asked for stay as they were.
-class ShowRunner : private runner::Outputs {
+// The native outputs around the core runner, twin of web::PageOutputs:
+// screenshots, WAV, trace file, captions, the recording, the console on
+// standard output, and a front (window and live sound). Outputs are published
+// together once the run is over and all of them succeeded; otherwise none is,
+// and the files asked for stay as they were.
+class NativeOutputs : private runner::Outputs {
   public:
-    ShowRunner(const Options& options, Front* front, pc::AudioSink* liveAudio);
-    ~ShowRunner();
-    ShowRunner(const ShowRunner&) = delete;
-    ShowRunner& operator=(const ShowRunner&) = delete;
+    NativeOutputs(const Options& options, Front* front, pc::AudioSink* liveAudio);
+    ~NativeOutputs();
+    NativeOutputs(const NativeOutputs&) = delete;
+    NativeOutputs& operator=(const NativeOutputs&) = delete;
 
     // Checks every output's place and opens the trace and the WAV; false
     // (with why) if one cannot be written, before anything is touched.
@@ -83,5 +84,9 @@ class ShowRunner : private runner::Outputs {
     uint64_t lastFrame_ = 0;
     runner::CoreRunner core_;
 };
+
+// Plays the show to its end through the given front; returns the exit code
+// and has said on standard error what went wrong, if anything did.
+int runShow(const Options& options, Front* front, pc::AudioSink* liveAudio);
 
 } // namespace host

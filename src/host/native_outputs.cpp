@@ -1,4 +1,4 @@
-#include "host/show_runner.h"
+#include "host/native_outputs.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,10 +33,10 @@ runner::RunConfig runConfig(const Options& options) {
 
 } // namespace
 
-ShowRunner::ShowRunner(const Options& options, Front* front, pc::AudioSink* liveAudio)
+NativeOutputs::NativeOutputs(const Options& options, Front* front, pc::AudioSink* liveAudio)
     : options_(options), front_(front), liveAudio_(liveAudio), core_(runConfig(options), *this) {}
 
-ShowRunner::~ShowRunner() {
+NativeOutputs::~NativeOutputs() {
     // A free name claimed for a recording that did not come about is given back.
     if (options_.recordInsteadOfWindow && recordedPath_.empty()) {
         unlink(options_.recordPath.c_str());
@@ -44,7 +44,7 @@ ShowRunner::~ShowRunner() {
     }
 }
 
-bool ShowRunner::prepare(std::string& why) {
+bool NativeOutputs::prepare(std::string& why) {
     reserveTemporaryFiles(options_.screenshots.size() +
                           5); // trace, WAV, captions, recording, claimed name
     if (options_.recordInsteadOfWindow) addTemporaryFile(options_.recordPath.c_str());
@@ -103,7 +103,7 @@ bool ShowRunner::prepare(std::string& why) {
     return true;
 }
 
-std::vector<OutputFile*> ShowRunner::outputs() {
+std::vector<OutputFile*> NativeOutputs::outputs() {
     std::vector<OutputFile*> files;
     for (auto& s : screenshots_)
         files.push_back(s.get());
@@ -114,7 +114,7 @@ std::vector<OutputFile*> ShowRunner::outputs() {
     return files;
 }
 
-int ShowRunner::run(std::string& why) {
+int NativeOutputs::run(std::string& why) {
     const int code = core_.run();
     if (progress_) progress_->finish(framesShown(), rate_);
     if (consoleNeedsNewline_) console("\n", 1);
@@ -143,7 +143,7 @@ int ShowRunner::run(std::string& why) {
 // The process's exit code: 1 when an output failed or the display went
 // away, 128 + the signal's number when one stopped the show, else the show's
 // own. Only a failed output discards the outputs.
-int ShowRunner::finishOutputs(int showCode) {
+int NativeOutputs::finishOutputs(int showCode) {
     if (recorder_) {
         std::string closing;
         if (!failure_.empty()) {
@@ -179,11 +179,11 @@ int ShowRunner::finishOutputs(int showCode) {
     return exitCode();
 }
 
-void ShowRunner::noteFailure(const std::string& why) {
+void NativeOutputs::noteFailure(const std::string& why) {
     if (failure_.empty()) failure_ = why;
 }
 
-void ShowRunner::frame(uint64_t number, const pc::FrameView& view) {
+void NativeOutputs::frame(uint64_t number, const pc::FrameView& view) {
     lastView_ = view;
     lastFrame_ = number;
     if (front_) front_->present(view);
@@ -203,7 +203,7 @@ void ShowRunner::frame(uint64_t number, const pc::FrameView& view) {
     }
 }
 
-void ShowRunner::record(const pc::FrameView& view) {
+void NativeOutputs::record(const pc::FrameView& view) {
     std::string why;
     if (!recorder_->started() &&
         !recorder_->start(view.width, view.rows, rate_, firstSample_, why)) {
@@ -215,7 +215,7 @@ void ShowRunner::record(const pc::FrameView& view) {
     recorder_->addFrame(view);
 }
 
-bool ShowRunner::betweenFrames(pc::Time now) {
+bool NativeOutputs::betweenFrames(pc::Time now) {
     const bool first = !started_;
     if (first) {
         // Frame 1 starts here: the recording's time zero.
@@ -240,11 +240,11 @@ bool ShowRunner::betweenFrames(pc::Time now) {
 }
 
 // Counted from the first frame the outputs get, for the progress and the speed.
-uint64_t ShowRunner::framesShown() const {
+uint64_t NativeOutputs::framesShown() const {
     return core_.frame() + 1 - core_.startAt();
 }
 
-void ShowRunner::saveScreenshot() {
+void NativeOutputs::saveScreenshot() {
     if (lastFrame_ == 0) return; // nothing shown yet
     char stem[48];
     std::snprintf(stem, sizeof stem, "sarvok-frame-%05llu",
@@ -259,11 +259,11 @@ void ShowRunner::saveScreenshot() {
         std::fprintf(stderr, "sarvok: no screenshot: %s\n", why.c_str());
 }
 
-void ShowRunner::deliverKey(void* self, uint8_t byte) {
-    static_cast<ShowRunner*>(self)->core_.pressKey(byte);
+void NativeOutputs::deliverKey(void* self, uint8_t byte) {
+    static_cast<NativeOutputs*>(self)->core_.pressKey(byte);
 }
 
-void ShowRunner::console(const char* text, size_t length) {
+void NativeOutputs::console(const char* text, size_t length) {
     if (std::fwrite(text, 1, length, console_) != length || std::fflush(console_) != 0) {
         noteFailure(std::string(console_ == stdout ? "standard output" : "standard error") +
                     ": cannot write (" + std::strerror(errno) + ")");
@@ -272,7 +272,7 @@ void ShowRunner::console(const char* text, size_t length) {
     if (length > 0) consoleNeedsNewline_ = text[length - 1] != '\n';
 }
 
-void ShowRunner::audio(const int16_t* frames, size_t frameCount) {
+void NativeOutputs::audio(const int16_t* frames, size_t frameCount) {
     if (wavOpen_) {
         wav_.writeAudio(frames, frameCount);
         if (wav_.file().failed()) noteFailure(wav_.file().failure());
@@ -281,14 +281,14 @@ void ShowRunner::audio(const int16_t* frames, size_t frameCount) {
     if (liveAudio_) liveAudio_->writeAudio(frames, frameCount);
 }
 
-void ShowRunner::captionCue(const runner::CaptionCue& cue) {
+void NativeOutputs::captionCue(const runner::CaptionCue& cue) {
     if (!captionsOpen_) return;
     captions_.cue(cue, rate_);
     if (captions_.file().failed()) noteFailure(captions_.file().failure());
 }
 
-void ShowRunner::trace(uint64_t frame, const char* name, const pc::TraceField* fields,
-                       size_t count) {
+void NativeOutputs::trace(uint64_t frame, const char* name, const pc::TraceField* fields,
+                          size_t count) {
     // The exit event waits for the process's own exit code.
     if (std::strcmp(name, "exit") == 0) {
         exitFrame_ = frame;
@@ -297,6 +297,21 @@ void ShowRunner::trace(uint64_t frame, const char* name, const pc::TraceField* f
     if (!traceOpen_) return;
     trace_.event(frame, name, fields, count);
     if (trace_.file().failed()) noteFailure(trace_.file().failure());
+}
+
+int runShow(const Options& options, Front* front, pc::AudioSink* liveAudio) {
+    NativeOutputs outputs(options, front, liveAudio);
+    std::string why;
+    if (!outputs.prepare(why)) {
+        std::fprintf(stderr, "sarvok: %s\n", why.c_str());
+        return 1;
+    }
+    const int code = outputs.run(why);
+    if (code != 0 && !why.empty()) std::fprintf(stderr, "sarvok: %s\n", why.c_str());
+    if (code == 0 && options.recordInsteadOfWindow)
+        std::fprintf(stderr, "sarvok: the show is recorded in %s\n",
+                     std::filesystem::absolute(outputs.recordedPath()).c_str());
+    return code;
 }
 
 } // namespace host
