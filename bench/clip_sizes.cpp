@@ -39,7 +39,7 @@ struct ClipRun : runner::Outputs {
     void frame(uint64_t number, const pc::FrameView& view) override {
         if (number < first) return;
         const double c = cpuSeconds(), w = wallSeconds();
-        clip->addFrame(view, host::frameRateOf(core->machine().vga().timing()));
+        clip->addFrame(view, host::frameRateOf(core->displayTiming()));
         cpu += cpuSeconds() - c;
         wall += wallSeconds() - w;
     }

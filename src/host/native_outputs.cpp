@@ -221,7 +221,7 @@ bool NativeOutputs::betweenFrames(pc::Time now) {
         // Frame 1 starts here: the recording's time zero.
         started_ = true;
         firstSample_ = (now + pc::kUnitsPerSample - 1) / pc::kUnitsPerSample;
-        rate_ = frameRateOf(core_.machine().vga().timing());
+        rate_ = frameRateOf(core_.displayTiming());
     }
     if (progress_) {
         // The bar redraws its line from the start: the show's open console line ends first.
