@@ -54,9 +54,7 @@ const uint16_t* Upscaler::expandedRow(const pc::FrameView& p, uint32_t y,
 
 void Upscaler::toBgr0(const pc::FrameView& p, uint8_t* data, int linesize) {
     uint32_t colour[kEntries] = {};
-    for (size_t i = 0; i < 256; ++i)
-        colour[i] = uint32_t(dacTo8Bit(p.dac768[3 * i])) << 16 |
-                    uint32_t(dacTo8Bit(p.dac768[3 * i + 1])) << 8 | dacTo8Bit(p.dac768[3 * i + 2]);
+    runner::dacToPixels(p.dac768, colour, runner::PixelOrder::Argb);
     const size_t bytes = size_t(outWidth_) * 4;
     for (uint32_t y = 0; y < outHeight_; ++y) {
         uint8_t* line = data + size_t(y) * size_t(linesize);
@@ -67,7 +65,8 @@ void Upscaler::toBgr0(const pc::FrameView& p, uint8_t* data, int linesize) {
         const uint16_t* row = expandedRow(p, y, rowA_);
         for (uint32_t x = 0; x < outWidth_; ++x) {
             const uint32_t c = colour[row[x]];
-            std::memcpy(line + 4 * size_t(x), &c, 4); // little-endian: B, G, R, 0
+            std::memcpy(line + 4 * size_t(x), &c,
+                        4); // little-endian: B, G, R and a byte BGR0 ignores
         }
     }
 }

@@ -54,11 +54,7 @@ bool WebpClipWriter::start() {
 void WebpClipWriter::encode(const pc::FrameView& view, uint64_t index) {
     if (index == 0 && !start()) return;
     uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) {
-        const uint8_t* c = view.dac768 + 3 * i;
-        colours[i] = 0xFF000000u | uint32_t{runner::dacTo8Bit(c[0])} << 16 |
-                     uint32_t{runner::dacTo8Bit(c[1])} << 8 | runner::dacTo8Bit(c[2]);
-    }
+    runner::dacToPixels(view.dac768, colours, runner::PixelOrder::Argb);
     // A frame of another size than the first changes only what it covers.
     const uint32_t width = std::min(width_, view.width);
     const uint32_t height = std::min(height_, view.rows);

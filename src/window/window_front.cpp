@@ -57,11 +57,7 @@ void WindowFront::present(const pc::FrameView& frame) {
     if (frame.width == 0 || frame.rows == 0 || displayLost()) return;
     if (!window_) open(frame.width, frame.rows);
     uint32_t palette[256];
-    for (size_t i = 0; i < 256; ++i) {
-        const uint8_t* c = frame.dac768 + 3 * i;
-        palette[i] = 0xFF000000u | uint32_t(runner::dacTo8Bit(c[0])) << 16 |
-                     uint32_t(runner::dacTo8Bit(c[1])) << 8 | runner::dacTo8Bit(c[2]);
-    }
+    runner::dacToPixels(frame.dac768, palette, runner::PixelOrder::Argb);
     const size_t rows = argb_.size() / width_;
     for (size_t y = 0; y < rows; ++y)
         for (size_t x = 0; x < width_; ++x)
