@@ -11,8 +11,8 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "host/clip_writer.h"
-#include "host/frame_rate.h"
+#include "capture/clip_writer.h"
+#include "capture/frame_rate.h"
 #include "runner/core_runner.h"
 #include "runner/picture_block.h"
 
@@ -39,7 +39,7 @@ struct ClipRun : runner::Outputs {
     void frame(uint64_t number, const pc::FrameView& view) override {
         if (number < first) return;
         const double c = cpuSeconds(), w = wallSeconds();
-        clip->addFrame(view, host::frameRateOf(core->machine().vga().timing()));
+        clip->addFrame(view, host::frameRateOf(core->displayTiming()));
         cpu += cpuSeconds() - c;
         wall += wallSeconds() - w;
     }

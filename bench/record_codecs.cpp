@@ -12,8 +12,8 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "host/frame_rate.h"
-#include "host/video_recorder.h"
+#include "capture/frame_rate.h"
+#include "capture/video_recorder.h"
 #include "runner/core_runner.h"
 #include "runner/picture_block.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/video_recorder.h"
+#include "capture/video_recorder.h"
 
 namespace {
 

@@ -38,11 +38,7 @@ struct Bench : runner::Outputs {
         frames = number;
         if (rgb) {
             uint32_t palette[256];
-            for (int i = 0; i < 256; ++i) {
-                const uint8_t* c = view.dac768 + 3 * i;
-                palette[i] = uint32_t{runner::dacTo8Bit(c[0])} << 16 |
-                             uint32_t{runner::dacTo8Bit(c[1])} << 8 | runner::dacTo8Bit(c[2]);
-            }
+            runner::dacToPixels(view.dac768, palette, runner::PixelOrder::Argb);
             const size_t n = std::min(argb.size(), size_t{view.width} * view.rows);
             for (size_t i = 0; i < n; ++i)
                 argb[i] = palette[view.pixels[i]];

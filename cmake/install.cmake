@@ -1,4 +1,4 @@
-# What `cmake --install` puts beside the program (src/host installs the
+# What `cmake --install` puts beside the program (CMakeLists.txt installs the
 # program itself), and the Debian package that `cpack -G DEB` makes of it.
 include(GNUInstallDirs)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/sarvok.desktop

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <span>
 
-#include "host/frame_rate.h"
+#include "capture/frame_rate.h"
 #include "pc/frame_view.h"
 #include "pc/virtual_time.h"
 #include "runner/key_log.h"

@@ -3,11 +3,11 @@
 #include <set>
 #include <sys/stat.h>
 
-#include "host/captions_writer.h"
-#include "host/output_file.h"
-#include "host/video_codec.h"
-#include "host/video_path.h"
-#include "host/video_recorder.h"
+#include "capture/captions_writer.h"
+#include "capture/output_file.h"
+#include "capture/video_codec.h"
+#include "capture/video_path.h"
+#include "capture/video_recorder.h"
 
 namespace host {
 

@@ -88,6 +88,8 @@ class CoreRunner : private pc::FrameListener,
     uint64_t startAt() const { return startAt_; }
     const KeyLog& keys() const { return keys_; }
     bool cardPresent() const { return machine_->gf1() != nullptr; }
+    // The display's timing as the show has set it, for the frame rate.
+    pc::Vga::Timing displayTiming() const { return machine_->vga().timing(); }
     // A seek replaces the machine: hold no reference to it across one.
     pc::Machine& machine() { return *machine_; }
 

@@ -1,6 +1,6 @@
 // The node build has no FFmpeg: it takes the same --record option as the
 // native program, and refuses it when the run is prepared.
-#include "host/video_recorder.h"
+#include "capture/video_recorder.h"
 
 namespace host {
 

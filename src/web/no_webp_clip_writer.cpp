@@ -1,6 +1,6 @@
 // The node build has no libwebp: it takes the same --record FILE.webp as the
 // native program, and refuses it when the run is prepared.
-#include "host/clip_writer.h"
+#include "capture/clip_writer.h"
 
 namespace host {
 

@@ -26,13 +26,9 @@ namespace web {
 
 void PageOutputs::frame(uint64_t number, const pc::FrameView& view) {
     rgba_.resize(size_t(view.width) * view.rows);
-    uint32_t palette[256];
-    for (size_t i = 0; i < 256; ++i) {
-        const uint8_t* c = view.dac768 + 3 * i;
-        palette[i] = uint32_t(runner::dacTo8Bit(c[0])) | uint32_t(runner::dacTo8Bit(c[1])) << 8 |
-                     uint32_t(runner::dacTo8Bit(c[2])) << 16 | 0xFF000000u;
-    }
     // WebAssembly is little-endian: each word lies in memory as R, G, B, A.
+    uint32_t palette[256];
+    runner::dacToPixels(view.dac768, palette, runner::PixelOrder::Abgr);
     for (size_t i = 0; i < rgba_.size(); ++i)
         rgba_[i] = palette[view.pixels[i]];
     pagePresent(rgba_.data(), view.width, view.rows, static_cast<double>(number));

@@ -48,10 +48,13 @@ std::vector<std::string> includesOf(const std::string& text) {
 }
 
 // The rooms from the bottom up: a room may include its own headers and those
-// of rooms below it, never one beside it or above it.
+// of rooms below it, never one beside it or above it. The window plays the
+// native run (host), which writes its files through capture; so capture never
+// sees the window, and the window uses capture only for file names and
+// temporaries, never a codec (the rules below).
 const std::map<std::string, int> kRank = {
-    {"pc", 0},   {"services", 1}, {"display", 2}, {"music", 2}, {"scenes", 3},
-    {"show", 4}, {"runner", 5},   {"host", 6},    {"web", 7},
+    {"pc", 0},     {"services", 1}, {"display", 2}, {"music", 2},  {"scenes", 3}, {"show", 4},
+    {"runner", 5}, {"capture", 6},  {"host", 7},    {"window", 8}, {"app", 9},    {"web", 9},
 };
 
 TEST(Layering, NoIncludeRunsBackUpTheRooms) {
@@ -87,8 +90,16 @@ const Rule kRules[] = {
       "<png.h>", "<cstdio>", "<stdio.h>", "<iostream>", "<fstream>"},
      "below the fronts nothing uses the operating system's windows, codecs or files"},
     {{"src/pc"}, {"fopen", "fread"}, "DOS reads the runner's file source"},
-    {{"src/host", "src/web"}, {"\"display/"}, "fronts see frames through the VGA's view"},
-    {{"src/web"}, {"<SDL"}, "the page's canvas and sound glue is its own"},
+    {{"src/capture", "src/host", "src/window", "src/app", "src/web"},
+     {"\"display/"},
+     "fronts see frames through the VGA's view"},
+    {{"src/capture", "src/host", "src/app", "src/web"},
+     {"<SDL"},
+     "only the window room uses SDL; the page's canvas and sound glue is its own"},
+    {{"src/host", "src/window", "src/app", "src/web"},
+     {"<libavcodec/", "<libavformat/", "<libavutil/", "<libswscale/", "<libswresample/", "<webp/",
+      "<png.h>"},
+     "only the capture room writes media files"},
 };
 
 TEST(Layering, NoRoomReachesPastItsSeam) {

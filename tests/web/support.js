@@ -9,7 +9,7 @@ import { inflateSync } from 'node:zlib';
 
 export const sourceDir = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 // Set by scripts/web; these defaults are its build folders.
-export const nativeBinary = process.env.SARVOK_NATIVE ?? join(sourceDir, 'build/src/host/sarvok');
+export const nativeBinary = process.env.SARVOK_NATIVE ?? join(sourceDir, 'build/src/app/sarvok');
 export const nodeBuild = process.env.SARVOK_NODE ?? join(sourceDir, 'build-web/src/web/sarvok_node.js');
 export const siteDir = process.env.SARVOK_SITE ?? join(sourceDir, 'build-web/site');
 

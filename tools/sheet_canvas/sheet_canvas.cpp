@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/png_writer.h"
+#include "capture/png_writer.h"
 
 namespace tools {
 

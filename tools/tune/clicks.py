@@ -90,7 +90,7 @@ def main():
     parser.add_argument("module")
     parser.add_argument("wav", nargs="?", help="a render of the show (default: --render)")
     parser.add_argument("--render", action="store_true", help="render the show first")
-    parser.add_argument("--binary", default="build/src/host/sarvok")
+    parser.add_argument("--binary", default="build/src/app/sarvok")
     parser.add_argument("--limit", type=float, default=3.0)
     parser.add_argument("--list", type=int, default=20, help="clicks to list, worst first")
     parser.add_argument("--no-channels", action="store_true",
