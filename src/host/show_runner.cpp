@@ -64,6 +64,9 @@ bool ShowRunner::prepare(std::string& why) {
     } else if (!options_.recordPath.empty()) {
         recorder_ = VideoRecorder::open(options_.recordPath, options_.recordScale, why);
         if (!recorder_) return false;
+        // Onto a pipe the stream flows on: a subtitle track would hold it
+        // back until each cue is known, up to half a minute.
+        if (!options_.noCaptions && !recorder_->streamsThrough()) recorder_->carryCaptions();
     }
     // Opened only once every place checked out, so that a refusal touches nothing.
     // A stop signal while a pipe waits for its reader leaves that output out:
@@ -95,8 +98,7 @@ bool ShowRunner::prepare(std::string& why) {
         if (file->path() == "-") console_ = stderr;
     if (options_.recordPath == "-") console_ = stderr;
     const bool writesFiles =
-        !screenshots_.empty() || traceOpen_ || wavOpen_ || captionsOpen_ || recorder_ ||
-                             clip_;
+        !screenshots_.empty() || traceOpen_ || wavOpen_ || captionsOpen_ || recorder_ || clip_;
     if (options_.headless && writesFiles)
         progress_ = std::make_unique<ProgressBar>(ProgressBar::onTerminal(
             std::max(options_.stopAfter.value_or(kWholeShowFrames), options_.startAt) -
@@ -283,6 +285,7 @@ void ShowRunner::audio(const int16_t* frames, size_t frameCount) {
 }
 
 void ShowRunner::captionCue(const runner::CaptionCue& cue) {
+    if (recorder_ && recorder_->started()) recorder_->addCaption(cue, core_.startAt());
     if (!captionsOpen_) return;
     captions_.cue(cue, rate_);
     if (captions_.file().failed()) noteFailure(captions_.file().failure());
