@@ -168,8 +168,7 @@ class StopSignalTest : public OutputsTest, public ::testing::WithParamInterface<
 // trace. (A script's background job starts with SIGINT ignored: env undoes that.)
 TEST_P(StopSignalTest, StopsThroughTheShutdownWithFinishedOutputs) {
     const std::string script =
-        std::string("env --default-signal $S --headless --wav w.wav --trace t.jsonl --record c.gif "
-                    "& pid=$!; "
+        std::string("env --default-signal $S --headless --wav w.wav --trace t.jsonl --record c.gif & pid=$!; "
                     "while kill -0 $pid && [ $(cat .w.wav.* 2>&1 | wc -c) -lt 200000 ]; "
                     "do sleep 0.01; done; kill -") +
         GetParam().name + " $pid; wait $pid; code=$?; soxi -s w.wav >scratch.soxi; exit $code";
