@@ -65,7 +65,7 @@ bool ShowRunner::prepare(std::string& why) {
         recorder_ = VideoRecorder::open(options_.recordPath, options_.recordScale, why);
         if (!recorder_) return false;
         // Onto a pipe the stream flows on: a subtitle track would hold it
-        // back until each cue is known, up to half a minute.
+        // back until each cue is known, up to a minute.
         if (!options_.noCaptions && !recorder_->streamsThrough()) recorder_->carryCaptions();
     }
     // Opened only once every place checked out, so that a refusal touches nothing.

@@ -534,9 +534,12 @@ test('caption lines reach the live region when complete; CC and C show the lines
 
   // Playing on, the block is wiped and the lines go; the report's typed lines come one by one.
   await page.click('#start');
-  await page.evaluate(() => window.sarvokPage.seek(4300));
-  await page.waitForFunction(() => window.sarvokPage.frame > 4300);
-  assert.doesNotMatch(await page.textContent('#captions'), /SARVOK/, 'a seek clears the lines shown');
+  await page.evaluate(() => window.sarvokPage.seek(4700));
+  await page.waitForFunction(() => window.sarvokPage.frame > 4700);
+  // The report's lines up at the seek's frame come again, and nothing of before.
+  const shown = await page.textContent('#captions');
+  assert.doesNotMatch(shown, /SARVOK/, 'a seek clears the lines shown');
+  assert.match(shown, /^WE CAME DOWN ON THE DUST PLAIN AT DAWN\.\n/);
   const heard = (await spoken()).length;
   await page.waitForFunction((n) => document.querySelectorAll('#spoken p').length > n, heard, { timeout: 60000 });
   await page.waitForFunction(() => document.getElementById('captions').textContent !== '', null, { timeout: 60000 });
