@@ -47,6 +47,7 @@ VideoRecorder::~VideoRecorder() {
 }
 
 void VideoRecorder::release() {
+    subtitles_.reset();
     avcodec_free_context(&video_);
     avcodec_free_context(&audio_);
     av_frame_free(&picture_);
@@ -216,6 +217,7 @@ bool VideoRecorder::start(uint32_t width, uint32_t rows, FrameRate rate, uint64_
     videoStream_->avg_frame_rate = video_->framerate;
     videoStream_->r_frame_rate = video_->framerate;
     audioStream_->time_base = audio_->time_base;
+    if (carryCaptions_ && !(subtitles_ = SubtitleTrack::add(format_, why))) return false;
     const int error = avformat_write_header(format_, nullptr);
     if (error < 0) {
         why = path() + ": cannot write (" + errorText(error) + ")";
@@ -298,6 +300,14 @@ void VideoRecorder::encodeVideo(const pc::FrameView* picture) {
     error = avcodec_send_frame(video_, picture_);
     if (error < 0) return fail("encoding a frame", error);
     drain(video_, videoStream_);
+}
+
+void VideoRecorder::addCaption(const runner::CaptionCue& cue, uint64_t firstFrame) {
+    if (!subtitles_ || !failure_.empty() || cue.firstFrame < firstFrame) return;
+    const uint64_t begin = millisecondsAt(cue.firstFrame - firstFrame, rate_);
+    const uint64_t end = millisecondsAt(cue.lastFrame + 1 - firstFrame, rate_);
+    const int error = subtitles_->write(format_, cue, begin, end);
+    if (error < 0) fail("writing a caption", error);
 }
 
 void VideoRecorder::addAudio(const int16_t* frames, size_t frameCount) {
@@ -401,6 +411,10 @@ bool VideoRecorder::finish(std::string& why) {
         const size_t frameSize = static_cast<size_t>(audio_->frame_size);
         while (!pending_.empty() && failure_.empty())
             encodeAudio(std::min(frameSize, pending_.size() / kChannels));
+        if (subtitles_ && failure_.empty()) {
+            const int error = subtitles_->finish(format_);
+            if (error < 0) fail("writing the captions", error);
+        }
         for (AVCodecContext* codec : {video_, audio_}) {
             if (!failure_.empty()) break;
             const int error = avcodec_send_frame(codec, nullptr);

@@ -7,6 +7,7 @@
 
 #include "capture/frame_rate.h"
 #include "capture/output_file.h"
+#include "capture/subtitle_track.h"
 #include "capture/upscaler.h"
 #include "capture/video_codec.h"
 #include "capture/video_path.h"
@@ -48,12 +49,19 @@ class VideoRecorder {
     bool openFile(std::string& why);
     // A stop signal ended openFile's wait for a pipe's reader: not a failure.
     bool interrupted() const { return file_.interrupted(); }
+    // A pipe, a device or standard output, written straight through.
+    bool streamsThrough() const { return file_.streamsThrough(); }
 
     // Fixes the picture size and the frame rate before the first frame. Sound
     // starts at firstSample of the audio stream, the first frame's start.
     bool start(uint32_t width, uint32_t rows, FrameRate rate, uint64_t firstSample,
                std::string& why);
     bool started() const { return started_; }
+    // Before start(): the recording gets a subtitle stream for addCaption.
+    void carryCaptions() { carryCaptions_ = true; }
+    // A cue of the show's text; firstFrame is the show's frame that is the
+    // recording's first, as cues count the show's frames.
+    void addCaption(const runner::CaptionCue& cue, uint64_t firstFrame);
     void addFrame(const pc::FrameView& picture);
     // 44,100 Hz interleaved stereo, continuing from sample 0 of the run.
     void addAudio(const int16_t* frames, size_t frameCount);
@@ -100,6 +108,8 @@ class VideoRecorder {
     AVPacket* lastPacket_ = nullptr;
     AVPacket* heldPicture_ = nullptr; // an MP4's last picture, until its length is known
     std::unique_ptr<Upscaler> upscaler_;
+    bool carryCaptions_ = false;
+    std::unique_ptr<SubtitleTrack> subtitles_;
     FrameRate rate_{};
     bool started_ = false;
     uint64_t frames_ = 0;

@@ -66,6 +66,9 @@ bool NativeOutputs::prepare(std::string& why) {
             options_.recordCodec.empty() ? nullptr : findVideoCodec(options_.recordCodec);
         recorder_ = VideoRecorder::open(options_.recordPath, options_.recordScale, codec, why);
         if (!recorder_) return false;
+        // Onto a pipe the stream flows on: a subtitle track would hold it
+        // back until each cue is known, up to a minute.
+        if (!options_.noCaptions && !recorder_->streamsThrough()) recorder_->carryCaptions();
     }
     // Opened only once every place checked out, so that a refusal touches nothing.
     // A stop signal while a pipe waits for its reader leaves that output out:
@@ -284,6 +287,7 @@ void NativeOutputs::audio(const int16_t* frames, size_t frameCount) {
 }
 
 void NativeOutputs::captionCue(const runner::CaptionCue& cue) {
+    if (recorder_ && recorder_->started()) recorder_->addCaption(cue, core_.startAt());
     if (!captionsOpen_) return;
     captions_.cue(cue, rate_);
     if (captions_.file().failed()) noteFailure(captions_.file().failure());

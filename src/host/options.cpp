@@ -113,6 +113,10 @@ const char* helpText() {
            "  --captions FILE         the show's text with its times: FILE.vtt (WebVTT) or\n"
            "                          FILE.srt (SubRip)\n"
            "                            sarvok --headless --captions show.vtt\n"
+           "  --no-captions           a .mp4 or .mkv recording carries the show's text as a\n"
+           "                          subtitle track (not onto a pipe or a device); this\n"
+           "                          leaves it out\n"
+           "                            sarvok --headless --record show.mp4 --no-captions\n"
            "  --stop-after N          end the show after frame N, through its shutdown\n"
            "                            sarvok --headless --record intro.mp4 --stop-after 600\n"
            "  --start-at N            outputs (window, sound, files) begin at frame N; the\n"
@@ -166,6 +170,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         std::string value;
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--no-captions") {
+            o.noCaptions = true;
         } else if (arg == "--no-sound") {
             o.noSound = true;
         } else if (arg == "--fullscreen") {

@@ -28,6 +28,7 @@ struct Options {
     std::string recordPath;
     uint32_t recordScale = 4;
     std::string recordCodec; // a name video_codec.h knows; empty: the container's default
+    bool noCaptions = false; // no subtitle track in a recording
     // A recording made because no window could open, into a free name claimed
     // for it (created empty): it replaces no file, and is removed if the run fails.
     bool recordInsteadOfWindow = false;

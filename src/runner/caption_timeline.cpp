@@ -168,6 +168,34 @@ void CaptionTimeline::leave(uint64_t frame) {
     flush();
 }
 
+void CaptionTimeline::repeatCompleteLines(uint64_t frame) {
+    char text[kCaptionLineBytes];
+    uint64_t number = 0; // cues by number, each once
+    for (;;) {
+        int cue = kNone;
+        for (size_t s = 0; s < cues_.size(); ++s)
+            if (cues_[s].used && cues_[s].open && cues_[s].cue.number > number &&
+                (cue == kNone || cues_[s].cue.number < cues_[cue].cue.number))
+                cue = static_cast<int>(s);
+        if (cue == kNone) return;
+        number = cues_[cue].cue.number;
+        int64_t top = -1; // its lines by row, each once
+        for (;;) {
+            int next = kNone;
+            for (size_t i = 0; i < lines_.size(); ++i) {
+                const ScreenLine& l = lines_[i];
+                if (l.used && l.complete && l.cue == cue && int64_t(l.top) > top &&
+                    (next == kNone || l.top < lines_[next].top))
+                    next = static_cast<int>(i);
+            }
+            if (next == kNone) break;
+            top = lines_[next].top;
+            lineText(lines_[next], text);
+            listener_.captionLine(std::max<uint64_t>(frame, 1), number, text);
+        }
+    }
+}
+
 void CaptionTimeline::complete(int index, uint64_t frame) {
     ScreenLine& line = lines_[index];
     if (line.complete || line.cue == kNone) return;

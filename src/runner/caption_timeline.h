@@ -26,6 +26,10 @@ class CaptionTimeline {
     // The run ended with lastFrame on the screen: what is still there ends
     // with it.
     void finish(uint64_t lastFrame);
+    // Tells the complete lines on the screen again, as if completed in
+    // frame, cue by cue and top to bottom: for a listener that begins to
+    // listen in the middle of a run.
+    void repeatCompleteLines(uint64_t frame);
 
   private:
     static constexpr size_t kLineCells = 40;

@@ -142,6 +142,8 @@ void CoreRunner::onFrame(const pc::FrameView& view) {
         return;
     }
     frame_ = finished + 1;
+    // The lines already up when the outputs begin are complete for them now.
+    if (wasSilent && !silent()) captions_.repeatCompleteLines(frame_);
     keys_.deliver(frame_, [this](uint8_t byte) { machine_->keyboard().receive(byte); });
 }
 

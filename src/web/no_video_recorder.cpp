@@ -12,6 +12,7 @@ std::unique_ptr<VideoRecorder> VideoRecorder::open(const std::string& path, uint
 
 // Never made (open refuses), so none of these ever runs.
 VideoRecorder::~VideoRecorder() = default;
+SubtitleTrack::~SubtitleTrack() = default;
 bool VideoRecorder::openFile(std::string&) {
     return false;
 }
@@ -19,6 +20,7 @@ bool VideoRecorder::start(uint32_t, uint32_t, FrameRate, uint64_t, std::string&)
     return false;
 }
 void VideoRecorder::addFrame(const pc::FrameView&) {}
+void VideoRecorder::addCaption(const runner::CaptionCue&, uint64_t) {}
 void VideoRecorder::addAudio(const int16_t*, size_t) {}
 bool VideoRecorder::finish(std::string&) {
     return false;

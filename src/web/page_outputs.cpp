@@ -14,6 +14,9 @@ EM_JS(void, pageSound, (const int16_t* frames, uint32_t count),
       { Module.page.sound(HEAP16.subarray(frames >> 1, (frames >> 1) + 2 * count), count); });
 EM_JS(void, pageConsole, (const char* text, uint32_t length),
       { Module.page.console(UTF8ToString(text, length)); });
+EM_JS(void, pageCaptionLine, (double cue, const char* text),
+      { Module.page.captionLine(cue, UTF8ToString(text)); });
+EM_JS(void, pageCaptionCue, (double cue), { Module.page.captionCue(cue); });
 EM_JS(int, pageNextKey, (), { return Module.page.nextKey(); });
 // What the page wants next: 0 go on, or a frame number to seek there.
 EM_ASYNC_JS(double, pageWaitFrame, (double frame, double virtualMillis),
@@ -40,6 +43,14 @@ void PageOutputs::audio(const int16_t* frames, size_t frameCount) {
 
 void PageOutputs::console(const char* text, size_t length) {
     pageConsole(text, static_cast<uint32_t>(length));
+}
+
+void PageOutputs::captionLine(uint64_t, uint64_t cue, const char* text) {
+    pageCaptionLine(static_cast<double>(cue), text);
+}
+
+void PageOutputs::captionCue(const runner::CaptionCue& cue) {
+    pageCaptionCue(static_cast<double>(cue.number));
 }
 
 void PageOutputs::trace(uint64_t, const char*, const pc::TraceField*, size_t) {}

@@ -1,5 +1,6 @@
 // --captions files as a player reads them: FFmpeg's WebVTT and SubRip demuxers
 // find the cues of the run, with the frames' own times to the millisecond.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@ extern "C" {
 
 #include "runner/core_runner.h"
 #include "runner/picture_block.h"
+#include "support/media_reader.h"
 #include "support/run_command.h"
 
 namespace {
@@ -137,6 +139,78 @@ TEST_F(CaptionsCliTest, StartWithoutACardAsSubRip) {
     EXPECT_EQ(cues[0].start, 0);
     EXPECT_EQ(cues[0].text, ".....NO GUS DETECTED.....\nENJOY THE SILENCE!");
     EXPECT_EQ(cues[1].text.rfind("WE PRESENT:\n- SARVOK -\n", 0), 0u) << cues[1].text;
+}
+
+// A recording's times count from its own first frame, the file's from the show's.
+TEST_F(CaptionsCliTest, RecordingsCarryTheSameCuesAsASubtitleTrack) {
+    struct Case {
+        const char* record;
+        AVCodecID codec;
+        uint64_t startAt;
+    };
+    for (const Case& c :
+         {Case{"show.mp4", AV_CODEC_ID_MOV_TEXT, 1}, Case{"show.mkv", AV_CODEC_ID_SUBRIP, 1},
+          Case{"show.mp4", AV_CODEC_ID_MOV_TEXT, 700}, Case{"show.mkv", AV_CODEC_ID_SUBRIP, 700}}) {
+        SCOPED_TRACE(std::string(c.record) + " from frame " + std::to_string(c.startAt));
+        const testing_support::CommandResult r =
+            run("--headless --no-sound --stop-after 1200 --record-scale 1 --start-at " +
+                std::to_string(c.startAt) + " --record " + c.record + " --captions show.srt");
+        ASSERT_EQ(r.code, 0) << r.output;
+        const std::vector<FileCue> file =
+            readCaptions((dir / "show.srt").string(), "srt", AV_CODEC_ID_SUBRIP);
+        ASSERT_GE(file.size(), 2u);
+
+        AVFormatContext* format = nullptr;
+        ASSERT_GE(avformat_open_input(&format, (dir / c.record).c_str(), nullptr, nullptr), 0);
+        ASSERT_EQ(format->nb_streams, 3u);
+        EXPECT_EQ(format->streams[2]->codecpar->codec_id, c.codec);
+        avformat_close_input(&format);
+        std::vector<testing_support::SubtitleCue> track;
+        ASSERT_TRUE(testing_support::readSubtitles((dir / c.record).string(), track));
+        ASSERT_EQ(track.size(), file.size());
+        const int64_t shift = CueCollector::ms(c.startAt - 1);
+        if (c.codec == AV_CODEC_ID_SUBRIP) {
+            ASSERT_EQ(track.size(), file.size());
+            for (size_t i = 0; i < file.size(); ++i) {
+                EXPECT_EQ(track[i].text, file[i].text);
+                EXPECT_NEAR(track[i].start, file[i].start - shift, 1) << i;
+                EXPECT_NEAR(track[i].end, file[i].end - shift, 1) << i;
+            }
+            continue;
+        }
+        // MP4 text does not overlap: spans, each with every line up during it.
+        const auto textAt = [&](int64_t t) {
+            std::string text;
+            for (const FileCue& f : file)
+                if (f.start - shift <= t && t < f.end - shift)
+                    text += (text.empty() ? "" : "\n") + f.text;
+            return text;
+        };
+        for (size_t i = 0; i < track.size(); ++i) {
+            EXPECT_EQ(track[i].text, textAt((track[i].start + track[i].end) / 2)) << i;
+            if (i > 0) EXPECT_GE(track[i].start, track[i - 1].end) << i;
+        }
+        for (const FileCue& f : file) {
+            const int64_t middle = (f.start + f.end) / 2 - shift;
+            EXPECT_TRUE(std::any_of(track.begin(), track.end(), [&](const auto& t) {
+                return t.start <= middle && middle < t.end &&
+                       t.text.find(f.text) != std::string::npos;
+            })) << f;
+        }
+    }
+}
+
+TEST_F(CaptionsCliTest, NoCaptionsRecordsNoSubtitleTrack) {
+    const testing_support::CommandResult r =
+        run("--headless --no-sound --stop-after 200 --record-scale 1 --record show.mkv "
+            "--no-captions");
+    ASSERT_EQ(r.code, 0) << r.output;
+    AVFormatContext* format = nullptr;
+    ASSERT_GE(avformat_open_input(&format, (dir / "show.mkv").c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(format->nb_streams, 2u);
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        EXPECT_NE(format->streams[i]->codecpar->codec_type, AVMEDIA_TYPE_SUBTITLE);
+    avformat_close_input(&format);
 }
 
 TEST_F(CaptionsCliTest, OtherNamesAreRefused) {

@@ -132,7 +132,7 @@ TEST_F(RecordingCliTest, TheWholeShowRecordsAsAllItsFramesWithSoundAsLong) {
         SCOPED_TRACE(name);
         const CommandResult r =
             sarvok("--headless --stop-after " + std::to_string(kShowFrames + 1) +
-                   " --record-scale 1 --trace t.jsonl --record " + name);
+                   " --record-scale 1 --trace t.jsonl --captions whole.srt --record " + name);
         ASSERT_EQ(r.code, 0) << r.output;
         std::ifstream t(dir / "t.jsonl");
         std::stringstream trace;
@@ -149,6 +149,25 @@ TEST_F(RecordingCliTest, TheWholeShowRecordsAsAllItsFramesWithSoundAsLong) {
         const double audio =
             media.audioSeconds > 0 ? media.audioSeconds : double(media.audioSamples) / 44100;
         EXPECT_NEAR(audio, kShowFrames * kFramePeriod, kFramePeriod) << "within one frame";
+
+        // Matroska: every caption, each in the file before the pictures pass
+        // its start, though the show tells a cue only once it has left the
+        // screen. (An MP4's index says where each is.)
+        std::vector<testing_support::SubtitleCue> track;
+        ASSERT_TRUE(testing_support::readSubtitles((dir / name).string(), track));
+        ASSERT_FALSE(track.empty());
+        EXPECT_LE(track.back().end, kShowFrames * kFramePeriod * 1000 + 1);
+        if (std::string(name).ends_with(".mp4")) continue;
+        std::ifstream srt(dir / "whole.srt");
+        std::stringstream captions;
+        captions << srt.rdbuf();
+        size_t cues = 0;
+        for (size_t at = captions.str().find(" --> "); at != std::string::npos;
+             at = captions.str().find(" --> ", at + 1))
+            ++cues;
+        EXPECT_EQ(track.size(), cues);
+        for (const testing_support::SubtitleCue& cue : track)
+            EXPECT_LE(cue.ahead, 1000) << cue.start << " " << cue.text;
     }
 }
 

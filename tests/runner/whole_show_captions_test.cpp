@@ -1,6 +1,7 @@
 // The captions of a whole-show run against what the show puts on the screen:
 // every word of the credits and of the report, in order, and at the middle of
 // each cue the screen's text rows, read back with the fonts.
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -166,3 +167,55 @@ TEST(WholeShowCaptions, AtTheMiddleOfEachCueTheScreenShowsItsLines) {
 }
 
 } // namespace
+
+// Lines already up when the outputs begin (a run from --start-at, a seek on
+// the page) are told in that first frame, as a whole run told them before.
+struct LineRun : runner::Outputs {
+    struct Line {
+        uint64_t frame;
+        uint64_t cue;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    std::map<uint64_t, uint64_t> lastFrames; // by cue
+    void frame(uint64_t, const pc::FrameView&) override {}
+    void audio(const int16_t*, size_t) override {}
+    void console(const char*, size_t) override {}
+    void trace(uint64_t, const char*, const pc::TraceField*, size_t) override {}
+    void captionLine(uint64_t frame, uint64_t cue, const char* text) override {
+        lines.push_back({frame, cue, text});
+    }
+    void captionCue(const runner::CaptionCue& cue) override {
+        lastFrames[cue.number] = cue.lastFrame;
+    }
+};
+
+TEST(WholeShowCaptions, OutputsThatBeginLateAreToldTheCompleteLinesUp) {
+    runner::RunConfig config;
+    config.gusBase = 0x220;
+    config.pictureBlock = runner::packedPictureBlock();
+    config.stopAfter = 5000;
+    LineRun whole;
+    runner::CoreRunner(config, whole).run();
+    // In the credits, and in the report with a screen of typed lines up.
+    for (const uint64_t start : {900u, 4700u}) {
+        SCOPED_TRACE(start);
+        std::vector<std::string> expected;
+        for (const LineRun::Line& l : whole.lines)
+            if (l.frame < start && whole.lastFrames[l.cue] >= start)
+                expected.push_back(std::to_string(l.cue) + " " + l.text);
+        ASSERT_FALSE(expected.empty());
+        config.startAt = start;
+        config.stopAfter = start;
+        LineRun late;
+        runner::CoreRunner(config, late).run();
+        std::vector<std::string> told;
+        for (const LineRun::Line& l : late.lines) {
+            EXPECT_EQ(l.frame, start);
+            told.push_back(std::to_string(l.cue) + " " + l.text);
+        }
+        // Lines completed in the first frame itself come after those.
+        told.resize(std::min(told.size(), expected.size()));
+        EXPECT_EQ(told, expected);
+    }
+}

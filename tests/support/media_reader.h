@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -130,6 +131,62 @@ inline bool readMedia(const std::string& path, const std::set<int64_t>& keep, De
         }
     }
     av_frame_free(&frame);
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+    return ok;
+}
+
+// A cue of a recording's subtitle stream, in milliseconds, its lines joined by
+// '\n'; ahead is how far the pictures before it in the file had got past its
+// start (a player reading straight on has shown them when it finds the cue).
+struct SubtitleCue {
+    int64_t start = 0;
+    int64_t end = 0;
+    std::string text;
+    int64_t ahead = 0;
+};
+
+// The cues of path's subtitle stream through FFmpeg's demuxer and decoder;
+// false when it cannot be read, true with none when there is no such stream.
+inline bool readSubtitles(const std::string& path, std::vector<SubtitleCue>& cues) {
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
+    bool ok = avformat_find_stream_info(format, nullptr) >= 0;
+    media_detail::Decoder text;
+    const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const bool any =
+        ok && av_find_best_stream(format, AVMEDIA_TYPE_SUBTITLE, -1, -1, nullptr, 0) >= 0;
+    ok = ok && (!any || text.open(format, AVMEDIA_TYPE_SUBTITLE));
+    AVPacket* packet = av_packet_alloc();
+    const AVRational ms{1, 1000};
+    int64_t shown = 0; // the end of the last picture read, in milliseconds
+    while (ok && any && av_read_frame(format, packet) >= 0) {
+        const AVStream* st = format->streams[packet->stream_index];
+        if (packet->stream_index == video) {
+            shown =
+                std::max(shown, av_rescale_q(packet->pts + packet->duration, st->time_base, ms));
+        } else if (packet->stream_index == text.stream) {
+            AVSubtitle sub{};
+            int got = 0;
+            // An MP4 fills the gaps between cues with empty samples: no rects.
+            if (avcodec_decode_subtitle2(text.context, &sub, &got, packet) < 0) {
+                ok = false;
+            } else if (got && sub.num_rects > 0 && sub.rects[0]->ass) {
+                // An ASS event: eight fields, then the text with \N between lines.
+                std::string line = sub.rects[0]->ass;
+                for (int field = 0; field < 8; ++field)
+                    line.erase(0, line.find(',') + 1);
+                for (size_t at = line.find("\\N"); at != std::string::npos;
+                     at = line.find("\\N", at))
+                    line.replace(at, 2, "\n");
+                const int64_t start = av_rescale_q(packet->pts, st->time_base, ms);
+                cues.push_back({start, start + av_rescale_q(packet->duration, st->time_base, ms),
+                                line, shown - start});
+            }
+            avsubtitle_free(&sub);
+        }
+        av_packet_unref(packet);
+    }
     av_packet_free(&packet);
     avformat_close_input(&format);
     return ok;

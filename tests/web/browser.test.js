@@ -453,15 +453,15 @@ test('the controls have names and work from the keyboard; keys the page does not
   await page.waitForFunction(() => window.sarvokPage.frame > 5010);
   // Tab goes through the controls in order, each named for a screen reader.
   const names = [];
-  for (let i = 0; i < 7; ++i) {
+  for (let i = 0; i < 8; ++i) {
     await page.keyboard.press('Tab');
     names.push(await page.evaluate(() => {
       const e = document.activeElement;
       return e.getAttribute('aria-label') ?? e.textContent.trim();
     }));
   }
-  assert.deepEqual(names, ['Pause', 'Position in the show', 'Mute', 'Volume', 'Skip', 'Link to this moment',
-    'Fullscreen']);
+  assert.deepEqual(names, ['Pause', 'Position in the show', 'Mute', 'Volume', 'Captions', 'Skip',
+    'Link to this moment', 'Fullscreen']);
 
   // Enter on the play button pauses; Space on it plays again.
   await page.focus('#play');
@@ -495,7 +495,7 @@ test('the controls have names and work from the keyboard; keys the page does not
   const kept = await page.evaluate(() => {
     document.activeElement.blur();
     const keys = [
-      ['Space', ' '], ['ArrowUp', 'ArrowUp'], ['Escape', 'Escape'], ['KeyM', 'm'],
+      ['Space', ' '], ['ArrowUp', 'ArrowUp'], ['Escape', 'Escape'], ['KeyM', 'm'], ['KeyC', 'c'],
       ['F5', 'F5'], ['Tab', 'Tab'], ['KeyR', 'r', { ctrlKey: true }], ['KeyL', 'l', { ctrlKey: true }],
       ['ArrowLeft', 'ArrowLeft', { altKey: true }], ['KeyA', 'a'],
     ];
@@ -506,9 +506,47 @@ test('the controls have names and work from the keyboard; keys the page does not
     });
   });
   assert.deepEqual(Object.fromEntries(kept), {
-    Space: true, ArrowUp: true, Escape: true, KeyM: true,
+    Space: true, ArrowUp: true, Escape: true, KeyM: true, KeyC: true,
     F5: false, Tab: false, 'KeyR+mod': false, 'KeyL+mod': false, 'ArrowLeft+mod': false, KeyA: false,
   });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('caption lines reach the live region when complete; CC and C show the lines up, and a seek clears them', async () => {
+  // The first credits block is up at 883: its lines come with the first frame.
+  const { page, errors } = await openPage('#f=883');
+  await heldAt(page, 883);
+  const spoken = () => page.evaluate(() => [...document.querySelectorAll('#spoken p')].map((p) => p.textContent));
+  assert.equal(await page.getAttribute('#spoken', 'aria-live'), 'polite');
+  assert.deepEqual((await spoken()).slice(0, 2), ['WE PRESENT:', '- SARVOK -']);
+  assert.equal(await page.isVisible('#captions'), false);
+  await page.click('#cc');
+  assert.equal(await page.getAttribute('#cc', 'aria-pressed'), 'true');
+  assert.equal(await page.isVisible('#captions'), true);
+  assert.match(await page.textContent('#captions'), /^WE PRESENT:\n- SARVOK -\n/);
+  // The picture still fits beside the lines, at a whole scale.
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('screen').getBoundingClientRect();
+    return { bottom: c.bottom, captions: document.getElementById('captions').getBoundingClientRect().top };
+  });
+  assert.ok(box.bottom <= box.captions + 0.5, `canvas ${box.bottom}, captions ${box.captions}`);
+
+  // Playing on, the block is wiped and the lines go; the report's typed lines come one by one.
+  await page.click('#start');
+  await page.evaluate(() => window.sarvokPage.seek(4700));
+  await page.waitForFunction(() => window.sarvokPage.frame > 4700);
+  // The report's lines up at the seek's frame come again, and nothing of before.
+  const shown = await page.textContent('#captions');
+  assert.doesNotMatch(shown, /SARVOK/, 'a seek clears the lines shown');
+  assert.match(shown, /^WE CAME DOWN ON THE DUST PLAIN AT DAWN\.\n/);
+  const heard = (await spoken()).length;
+  await page.waitForFunction((n) => document.querySelectorAll('#spoken p').length > n, heard, { timeout: 60000 });
+  await page.waitForFunction(() => document.getElementById('captions').textContent !== '', null, { timeout: 60000 });
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press('c');
+  assert.equal(await page.isVisible('#captions'), false);
+  assert.equal(await page.getAttribute('#cc', 'aria-pressed'), 'false');
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -34,8 +34,11 @@ const timeLabel = $('time');
 const muteButton = $('mute');
 const volumeBar = $('volume');
 const linkAddress = $('link-address');
+const captionsBox = $('captions');
+const ccButton = $('cc');
+const spoken = $('spoken');
 const title = startButton.textContent.replace(/^Loading /, '');
-const HELP = 'Space pauses, arrows step and jump, Esc ends a scene, F11: fullscreen.';
+const HELP = 'Space pauses, arrows step and jump, Esc ends a scene, C: captions, F11: fullscreen.';
 
 const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 
@@ -101,6 +104,7 @@ class Page {
   #step = false;
   #marksWorker = null;
   #marksAsked = { id: 0, at: 0 };
+  #captionLines = new Map(); // cue number -> its lines so far, while it is up
 
   // The sound path, made before the start button so that the click only resumes it.
   async prepareSound() {
@@ -160,6 +164,42 @@ class Page {
     consoleText.textContent += text;
   }
 
+  // A line of the show's text is complete on the screen: read out, and shown
+  // with CC until its cue ends.
+  captionLine(cue, text) {
+    const line = document.createElement('p');
+    line.textContent = text;
+    spoken.append(line);
+    while (spoken.childElementCount > 10) spoken.firstElementChild.remove();
+    if (!this.#captionLines.has(cue)) this.#captionLines.set(cue, []);
+    this.#captionLines.get(cue).push(text);
+    this.#showCaptions();
+  }
+
+  captionCue(cue) {
+    if (this.#captionLines.delete(cue)) this.#showCaptions();
+  }
+
+  get captionsShown() {
+    return !captionsBox.hidden;
+  }
+
+  toggleCaptions() {
+    captionsBox.hidden = !captionsBox.hidden;
+    ccButton.setAttribute('aria-pressed', String(this.captionsShown));
+    fit();
+  }
+
+  #clearCaptions() {
+    this.#captionLines.clear();
+    this.#showCaptions();
+  }
+
+  #showCaptions() {
+    const cues = [...this.#captionLines.keys()].sort((a, b) => a - b);
+    captionsBox.textContent = cues.flatMap((cue) => this.#captionLines.get(cue)).join('\n');
+  }
+
   nextKey() {
     return this.#keyBytes.length > 0 ? this.#keyBytes.shift() : -1;
   }
@@ -214,6 +254,8 @@ class Page {
         this.#seekTo = 0;
         this.#dropSound();
         this.#clock = null;
+        // The lines up at the target come again from its frame on.
+        this.#clearCaptions();
         return target;
       }
       if (this.#step) {
@@ -410,6 +452,7 @@ class Page {
     if (this.started) status.textContent = HELP;
     this.#seekTo = 0;
     this.#step = false;
+    this.#clearCaptions();
     this.#dropSound();
     this.#post(this.paused ? 'pause' : 'play');
     this.presses([]);
@@ -504,6 +547,7 @@ $('fullscreen').addEventListener('click', toggleFullscreen);
 playButton.addEventListener('click', () => page.setPaused(page.started && !page.paused && page.running));
 $('skip').addEventListener('click', () => page.pressEsc());
 muteButton.addEventListener('click', () => page.toggleMute());
+ccButton.addEventListener('click', () => page.toggleCaptions());
 volumeBar.addEventListener('input', () => page.setVolume(Number(volumeBar.value)));
 seekBar.addEventListener('input', () => page.seek(Number(seekBar.value)));
 $('link').addEventListener('click', async () => {
@@ -542,6 +586,7 @@ function playerAction(event) {
   }
   switch (event.key) {
     case 'm': case 'M': return () => page.toggleMute();
+    case 'c': case 'C': return () => page.toggleCaptions();
     case '+': case '=': return () => page.setVolume(page.volume + VOLUME_STEP);
     case '-': return () => page.setVolume(page.volume - VOLUME_STEP);
     default: return null;
