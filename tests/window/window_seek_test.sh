@@ -12,21 +12,8 @@
 # Exit code 77 (skip) only when the X tools are not installed.
 set -euo pipefail
 
-binary=$(realpath "$1")
-if [ "${2:-}" != "--on-display" ]; then
-    for tool in xvfb-run Xvfb xauth xdotool import convert; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed (scripts/install-deps installs it)"
-            exit 77
-        fi
-    done
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$binary" --on-display
-fi
-
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/on_display.sh"
+on_display "$1" "${2:-}" xdotool import convert
 
 fail() {
     echo "FAIL: $*"
