@@ -184,10 +184,11 @@ std::vector<std::string> terminalLines(const std::string& text) {
 }
 
 TEST_F(CliTest, OnATerminalTheProgressBarLeavesTheShowsLineStanding) {
+    // script writes its own copy of the session into the test's folder.
     const CommandResult r = testing_support::runIn(dir.string(), "script",
                                                    std::string("-qec \"'") + SARVOK_BINARY +
                                                        "' --headless --stop-after 60 --wav w.wav\" "
-                                                       "/dev/null");
+                                                       "session.txt");
     ASSERT_EQ(r.code, 0) << r.output;
     const std::vector<std::string> lines = terminalLines(r.output);
     ASSERT_GE(lines.size(), 2u) << r.output;
